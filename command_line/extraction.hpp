@@ -1,0 +1,14 @@
+// The one parse operation every check uses: argument texts in, a Cli value or a parse error out.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "command_line/model.hpp"
+
+namespace command_line {
+
+// The first text is the program name; it is never matched.
+Extracted<Cli> parse_command_line(std::span<const std::string> arguments);
+
+}  // namespace command_line

@@ -1,0 +1,90 @@
+// The one event interface that every output format implements.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "runner/execution/check.hpp"
+
+namespace runner {
+
+struct IoError {
+    std::string message;
+};
+using IoStatus = std::optional<IoError>;  // empty: written
+
+enum class ResultKind { Ok, Failed, FailedWithMessage, Ignored, Measured, FailedByTimeLimit };
+
+struct BenchSummary {
+    std::uint64_t median_ns = 0;
+    std::uint64_t deviation_ns = 0;
+    std::optional<std::uint64_t> mib_per_second;
+    std::chrono::nanoseconds total{0};
+};
+
+struct CheckResult {
+    ResultKind kind = ResultKind::Ok;
+    std::string message;       // FailedWithMessage only
+    BenchSummary bench;        // Measured only
+};
+
+struct CompletedCheck {
+    CheckDescriptor descriptor;
+    CheckResult result;
+    std::optional<std::chrono::nanoseconds> exec_time;
+    std::string output;  // captured bytes, possibly not valid UTF-8
+};
+
+struct ReportedCheck {
+    CheckDescriptor descriptor;
+    std::string output;
+};
+
+struct RunState {
+    std::uint64_t total = 0;
+    std::uint64_t passed = 0;
+    std::uint64_t failed = 0;
+    std::uint64_t ignored = 0;
+    std::uint64_t measured = 0;
+    std::uint64_t filtered_out = 0;
+    std::chrono::nanoseconds elapsed{0};
+    std::vector<ReportedCheck> failures;
+    std::vector<ReportedCheck> not_failures;
+    std::vector<ReportedCheck> ignores;
+    std::vector<ReportedCheck> time_failures;
+};
+
+struct RunStart {
+    std::uint64_t check_count = 0;
+    std::optional<std::uint64_t> shuffle_seed;
+};
+
+struct DiscoveryCounts {
+    std::uint64_t tests = 0;
+    std::uint64_t benchmarks = 0;
+    std::uint64_t ignored = 0;
+};
+
+// Called by the coordinating thread only, in this order: run_started; per check check_started,
+// maybe check_timed_out, check_finished (completion order); run_finished. Listing mode has
+// discovery_started, check_discovered, discovery_finished. References live for the call only.
+class ReportFormatter {
+public:
+    virtual ~ReportFormatter() = default;
+    virtual IoStatus run_started(const RunStart& start) = 0;
+    virtual IoStatus check_started(const CheckDescriptor& check) = 0;
+    virtual IoStatus check_timed_out(const CheckDescriptor& check) = 0;
+    virtual IoStatus check_finished(const CompletedCheck& check, const RunState& state) = 0;
+    virtual std::variant<bool, IoError> run_finished(const RunState& state) = 0;  // true: no failure
+    virtual IoStatus discovery_started() = 0;
+    virtual IoStatus check_discovered(const CheckDescriptor& check, std::string_view kind_word) = 0;
+    virtual IoStatus discovery_finished(const DiscoveryCounts& counts) = 0;
+};
+
+}  // namespace runner

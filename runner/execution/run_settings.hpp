@@ -1,0 +1,52 @@
+// The run settings: filled from the command line and environment, read-only during a run.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace runner {
+
+enum class RunIgnored { No, Include, Only };
+enum class ColourChoice { Auto, Always, Never };
+enum class OutputFormat { Pretty, Terse, Json, Junit };
+
+struct TimeThreshold {
+    std::chrono::nanoseconds warn;
+    std::chrono::nanoseconds critical;
+};
+
+struct TimeOptions {
+    bool error_on_excess = false;
+    TimeThreshold unit{std::chrono::milliseconds(50), std::chrono::milliseconds(100)};
+    TimeThreshold integration{std::chrono::milliseconds(500), std::chrono::milliseconds(1000)};
+    TimeThreshold doc{std::chrono::milliseconds(500), std::chrono::milliseconds(1000)};
+    TimeThreshold unknown{std::chrono::seconds(60), std::chrono::seconds(120)};
+};
+
+struct RunSettings {
+    bool list = false;
+    std::vector<std::string> filters;
+    bool exact = false;
+    std::vector<std::string> skip;
+    RunIgnored run_ignored = RunIgnored::No;
+    bool exclude_should_fail = false;
+    bool run_checks = true;
+    bool run_benchmarks = false;
+    bool force_run_in_process = false;
+    std::optional<std::size_t> test_threads;
+    bool no_capture = false;
+    bool show_output = false;
+    ColourChoice color = ColourChoice::Auto;
+    OutputFormat format = OutputFormat::Pretty;
+    bool shuffle = false;
+    std::optional<std::uint64_t> shuffle_seed;
+    std::optional<TimeOptions> time_options;
+    bool fail_fast = false;
+    std::optional<std::string> logfile;
+};
+
+}  // namespace runner
