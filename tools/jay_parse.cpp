@@ -1,0 +1,53 @@
+// jay-parse WORD...: shows what a `jay` command line means. It parses "jay" followed by the
+// words with the real grammar and prints the command's one-line rendering.
+//   0  parsed (rendering on stdout), or help asked for (help on stdout)
+//   2  refused by the grammar (the parser's message on stderr)
+//   1  the output could not be written, or the grammar and the model disagree (a defect)
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "command_line/extraction.hpp"
+#include "command_line/rendering.hpp"
+
+namespace {
+
+constexpr int parsed = 0;
+constexpr int defect = 1;
+constexpr int refused = 2;
+
+// Everything goes out through one write per stream, with one final line break.
+bool write_line(std::FILE* stream, std::string text) {
+    if (text.empty() || text.back() != '\n') text.push_back('\n');
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+}
+
+std::string meaning(const command_line::Cli& cli) {
+    // The root has no arguments of its own, so a parse without a subcommand (`jay --`) is the
+    // only way to get here without a command; say so rather than print nothing.
+    return cli.command ? command_line::rendered(*cli.command) : std::string("None");
+}
+
+int run(std::vector<std::string> arguments) {
+    const command_line::Extracted<command_line::Cli> outcome = command_line::parse_command_line(arguments);
+    if (const auto* cli = std::get_if<command_line::Cli>(&outcome)) {
+        return write_line(stdout, meaning(*cli)) ? parsed : defect;
+    }
+    const auto& error = std::get<arg_parser::Error>(outcome);
+    if (error.is_help()) return write_line(stdout, error.render_for_person()) ? parsed : defect;
+    return write_line(stderr, error.render_for_person()) ? refused : defect;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments{"jay"};
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    try {
+        return run(std::move(arguments));
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "jay-parse: %s\n", failure.what());
+        return defect;
+    }
+}
