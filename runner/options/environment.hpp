@@ -27,7 +27,6 @@ bool switch_variable_on(const EnvLookup& env, std::string_view name);
 // The following stop the runner (throw runner::Failure) on an unusable value.
 std::optional<std::uint64_t> read_seed_variable(const EnvLookup& env);
 // Thresholds of one kind: `fallback` when the variable is not set.
-TimeThreshold read_time_variable(const EnvLookup& env, std::string_view name,
-                                 TimeThreshold fallback);
+TimeThreshold read_time_variable(const EnvLookup& env, std::string_view name, TimeThreshold fallback);
 
 }  // namespace runner

@@ -8,7 +8,9 @@
 
 namespace runner::option_errors {
 
-inline std::string str(std::string_view text) { return std::string(text); }
+inline std::string str(std::string_view text) {
+    return std::string(text);
+}
 
 inline OptionError unrecognized(std::string_view name) {
     return {"Unrecognized option: '" + str(name) + "'"};
@@ -49,7 +51,9 @@ inline OptionError seed_not_a_number(std::string_view reason) {
 inline OptionError ignored_options_exclusive() {
     return {"the options --include-ignored and --ignored are mutually exclusive"};
 }
-inline OptionError threads_zero() { return {"argument for --test-threads must not be 0"}; }
+inline OptionError threads_zero() {
+    return {"argument for --test-threads must not be 0"};
+}
 inline OptionError threads_not_a_number(std::string_view reason) {
     return {"argument for --test-threads must be a number > 0 (error: " + str(reason) + ")"};
 }

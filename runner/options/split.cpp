@@ -41,10 +41,18 @@ public:
             const ArgShape shape = options_ended ? ArgShape::Filter : classify(arg);
             std::optional<OptionError> error;
             switch (shape) {
-                case ArgShape::Filter: result_.filters.push_back(arg); break;
-                case ArgShape::EndOfOptions: options_ended = true; break;
-                case ArgShape::LongOption: error = long_option(std::string_view(arg).substr(2)); break;
-                case ArgShape::ShortGroup: error = short_group(std::string_view(arg).substr(1)); break;
+                case ArgShape::Filter:
+                    result_.filters.push_back(arg);
+                    break;
+                case ArgShape::EndOfOptions:
+                    options_ended = true;
+                    break;
+                case ArgShape::LongOption:
+                    error = long_option(std::string_view(arg).substr(2));
+                    break;
+                case ArgShape::ShortGroup:
+                    error = short_group(std::string_view(arg).substr(1));
+                    break;
             }
             if (error) return *error;
         }

@@ -26,7 +26,6 @@ struct SplitArguments {
 };
 
 // The first problem met ends the split, so a later refusal never hides an earlier one.
-[[nodiscard]] std::variant<SplitArguments, OptionError> split_arguments(
-    std::span<const std::string> args);
+[[nodiscard]] std::variant<SplitArguments, OptionError> split_arguments(std::span<const std::string> args);
 
 }  // namespace runner
