@@ -1,0 +1,95 @@
+#include "arg_parser/error.hpp"
+
+#include <cstdio>
+#include <utility>
+
+#include "arg_parser/definition.hpp"
+#include "arg_parser/help.hpp"
+
+namespace arg_parser {
+
+const char* kind_name(ErrorKind kind) {
+    switch (kind) {
+        case ErrorKind::HelpRequested:
+            return "help requested";
+        case ErrorKind::HelpWhenEmpty:
+            return "help shown for an empty command";
+        case ErrorKind::UnknownSubcommand:
+            return "unknown subcommand";
+        case ErrorKind::UnknownArgument:
+            return "unknown argument";
+        case ErrorKind::MissingRequiredArgument:
+            return "missing required argument";
+        case ErrorKind::MissingSubcommand:
+            return "missing subcommand";
+        case ErrorKind::InvalidValue:
+            return "invalid value";
+        case ErrorKind::InvalidNumber:
+            return "invalid number";
+        case ErrorKind::UnexpectedValue:
+            return "unexpected value";
+        case ErrorKind::ArgumentGivenTwice:
+            return "argument given twice";
+        case ErrorKind::InvalidUtf8:
+            return "invalid UTF-8";
+    }
+    return "error";
+}
+
+Error::Error(ErrorKind kind, std::string message) : kind_(kind), message_(std::move(message)) {}
+
+Error Error::formatted_for(const Command& command) && {
+    return std::move(*this).formatted_at(command, command.name());
+}
+
+Error Error::formatted_at(const Command& command, const std::string& path) && {
+    usage_ = usage_line(command, path);
+    help_ = is_help() ? help_text(command, path) : std::string();
+    path_ = path;
+    return std::move(*this);
+}
+
+bool Error::is_help() const {
+    return kind_ == ErrorKind::HelpRequested || kind_ == ErrorKind::HelpWhenEmpty;
+}
+
+namespace {
+
+// Control characters would break the one line a diagnostic must stay on.
+void append_one_line(std::string& out, const std::string& message) {
+    for (char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u{%x}", static_cast<unsigned>(byte));
+            out += escape;
+        } else {
+            out.push_back(c);
+        }
+    }
+}
+
+}  // namespace
+
+std::string Error::render_diagnostic() const {
+    std::string out = kind_name(kind_);
+    out += ": ";
+    append_one_line(out, message_);
+    return out;
+}
+
+std::string Error::render_for_person() const {
+    if (is_help() && !help_.empty()) return help_;
+    std::string out = "error: " + message_ + "\n";
+    if (usage_.empty()) return out;
+    out += "\n" + usage_ + "\n\nRun `" + path_ + " --help` to see what it accepts.\n";
+    return out;
+}
+
+}  // namespace arg_parser

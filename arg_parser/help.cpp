@@ -1,0 +1,157 @@
+#include "arg_parser/help.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace arg_parser {
+
+namespace {
+
+constexpr std::string_view help_subcommand_about = "Show this help, or the help of the named subcommand";
+constexpr std::string_view help_flag_about = "Show this help";
+
+// Two columns: a name and its description, aligned within one section.
+struct Row {
+    std::string left;
+    std::string right;
+};
+
+std::size_t display_width(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+void append_section(std::string& out, std::string_view heading, const std::vector<Row>& rows) {
+    if (rows.empty()) return;
+    std::size_t width = 0;
+    for (const Row& row : rows) width = std::max(width, display_width(row.left));
+    out += "\n";
+    out += heading;
+    out += ":\n";
+    for (const Row& row : rows) {
+        out += "  " + row.left;
+        if (!row.right.empty()) {
+            out.append(width - display_width(row.left) + 2, ' ');
+            out += row.right;
+        }
+        out += "\n";
+    }
+}
+
+std::string positional_token(const Arg& arg) {
+    const std::string name = arg.value_name();
+    std::string token = arg.is_required() ? "<" + name + ">" : "[" + name + "]";
+    if (arg.is_list()) token += "...";
+    return token;
+}
+
+std::string option_value_token(const Arg& arg) {
+    if (!arg.takes_value()) return "";
+    std::string token = " <" + arg.value_name() + ">";
+    if (arg.max_values() > 1) token += "...";
+    return token;
+}
+
+std::string option_left_column(const Arg& arg) {
+    std::string left = arg.short_letter() ? std::string("-") + *arg.short_letter() : "  ";
+    if (!arg.long_name().empty()) left += (arg.short_letter() ? ", --" : "  --") + arg.long_name();
+    return left + option_value_token(arg);
+}
+
+std::string described(const Arg& arg) {
+    std::string text = arg.help();
+    auto add_note = [&](const std::string& note) { text += (text.empty() ? "" : " ") + note; };
+    if (arg.default_value()) add_note("(default: " + *arg.default_value() + ")");
+    if (arg.is_required() && !arg.is_positional()) add_note("(required)");
+    return text;
+}
+
+std::vector<Row> subcommand_rows(const Command& command) {
+    std::vector<Row> rows;
+    for (const Command& sub : command.subcommands()) {
+        if (sub.is_hidden()) continue;
+        std::string left = sub.name();
+        for (const Alias& alias : sub.aliases()) {
+            if (!alias.hidden) left += ", " + alias.name;
+        }
+        rows.push_back({std::move(left), sub.about()});
+    }
+    if (has_help_subcommand(command)) rows.push_back({"help", std::string(help_subcommand_about)});
+    return rows;
+}
+
+std::vector<Row> positional_rows(const Command& command) {
+    std::vector<Row> rows;
+    for (const Arg& arg : command.args()) {
+        if (arg.is_positional()) rows.push_back({positional_token(arg), described(arg)});
+    }
+    return rows;
+}
+
+std::vector<Row> option_rows(const Command& command) {
+    std::vector<Row> rows;
+    for (const Arg& arg : command.args()) {
+        if (!arg.is_positional()) rows.push_back({option_left_column(arg), described(arg)});
+    }
+    const bool short_help = is_help_short(command, 'h');
+    const bool long_help = is_help_long(command, "help");
+    if (short_help || long_help) {
+        std::string left = short_help ? (long_help ? "-h, --help" : "-h") : "    --help";
+        rows.push_back({std::move(left), std::string(help_flag_about)});
+    }
+    return rows;
+}
+
+}  // namespace
+
+std::string usage_line(const Command& command, std::string_view path) {
+    std::string line = "Usage: " + std::string(path);
+    for (const Arg& arg : command.args()) {
+        if (!arg.is_positional() && arg.is_required())
+            line += " " + display_name(arg) + option_value_token(arg);
+    }
+    line += " [options]";
+    for (const Arg& arg : command.args()) {
+        if (arg.is_positional()) line += " " + positional_token(arg);
+    }
+    if (!command.subcommands().empty())
+        line += command.is_subcommand_required() ? " <subcommand>" : " [subcommand]";
+    return line;
+}
+
+std::string help_text(const Command& command, std::string_view path) {
+    std::string out;
+    if (!command.about().empty()) out += command.about() + "\n\n";
+    out += usage_line(command, path) + "\n";
+    append_section(out, "Subcommands", subcommand_rows(command));
+    append_section(out, "Arguments", positional_rows(command));
+    append_section(out, "Options", option_rows(command));
+    return out;
+}
+
+std::string display_name(const Arg& arg) {
+    if (arg.is_positional()) return "<" + arg.value_name() + ">";
+    if (!arg.long_name().empty()) return "--" + arg.long_name();
+    return std::string("-") + *arg.short_letter();
+}
+
+bool is_help_long(const Command& command, std::string_view long_name) {
+    return long_name == "help" && command.find_long(long_name) == nullptr;
+}
+
+bool is_help_short(const Command& command, char letter) {
+    return letter == 'h' && command.find_short(letter) == nullptr;
+}
+
+bool has_help_subcommand(const Command& command) {
+    return !command.subcommands().empty() && command.find_subcommand("help") == nullptr;
+}
+
+std::string Command::render_help() const {
+    return help_text(*this, name_);
+}
+std::string Command::render_usage() const {
+    return usage_line(*this, name_);
+}
+
+}  // namespace arg_parser

@@ -1,0 +1,308 @@
+// Matching an argument vector against a command, one level of subcommands at a time.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "arg_parser/arg_parser.hpp"
+#include "arg_parser/help.hpp"
+#include "arg_parser/tokenize.hpp"
+#include "arg_parser/values.hpp"
+#include "text/quoted.hpp"
+#include "text/utf8.hpp"
+
+namespace arg_parser {
+
+namespace {
+
+using Step = std::optional<Error>;  // empty: carry on
+
+std::string file_name_part(std::string_view program) {
+    const auto slash = program.find_last_of("/\\");
+    return std::string(slash == std::string_view::npos ? program : program.substr(slash + 1));
+}
+
+// The words after one command's name, matched against that command; a subcommand's words
+// go to a matcher of their own.
+class CommandMatcher {
+public:
+    CommandMatcher(const Command& command, std::string path, std::span<const std::string> words)
+        : command_(command), path_(std::move(path)), words_(words), occurrences_(command.args().size(), 0) {
+        for (const Arg& arg : command.args()) {
+            if (arg.is_positional()) positionals_.push_back(&arg);
+        }
+    }
+
+    ParseOutcome run() {
+        if (words_.empty() && command_.is_help_when_empty()) {
+            return fail(ErrorKind::HelpWhenEmpty,
+                        "`" + path_ + "` was given nothing more, so its help is shown");
+        }
+        while (next_ < words_.size()) {
+            const std::string_view word = words_[next_++];
+            if (Step bad = check_utf8(word)) return std::move(*bad);
+            if (!options_ended_ && !trailing_started_) {
+                switch (classify(word)) {
+                    case WordShape::EndOfOptions:
+                        options_ended_ = true;
+                        continue;
+                    case WordShape::LongOption:
+                        if (Step error = long_option(word)) return std::move(*error);
+                        continue;
+                    case WordShape::ShortGroup:
+                        if (Step error = short_group(word)) return std::move(*error);
+                        continue;
+                    case WordShape::Value:
+                        if (const Command* sub = command_.find_subcommand(word)) return descend(*sub);
+                        if (word == "help" && has_help_subcommand(command_)) return help_subcommand();
+                        break;
+                }
+            }
+            if (Step error = positional(word)) return std::move(*error);
+        }
+        if (Step error = finish_own_arguments()) return std::move(*error);
+        if (command_.is_subcommand_required()) {
+            return fail(ErrorKind::MissingSubcommand, "`" + path_ + "` needs a subcommand");
+        }
+        return std::move(matches_);
+    }
+
+private:
+    Error fail(ErrorKind kind, std::string message) const {
+        return Error(kind, std::move(message)).formatted_at(command_, path_);
+    }
+
+    Step check_utf8(std::string_view word) const {
+        if (text::is_valid_utf8(word)) return std::nullopt;
+        return fail(ErrorKind::InvalidUtf8, "the word " + text::quoted(text::decode_lossy(word)) +
+                                                " is not valid UTF-8 (undecodable bytes shown as U+FFFD)");
+    }
+
+    // --- options ---
+
+    Step long_option(std::string_view word) {
+        const LongOptionWord option = split_long_option(word);
+        if (is_help_long(command_, option.name)) return help_flag("--help", option.value);
+        const Arg* arg = command_.find_long(option.name);
+        if (!arg)
+            return fail(ErrorKind::UnknownArgument,
+                        "unknown option " + text::quoted(word.substr(0, 2 + option.name.size())));
+        return occurrence(*arg, option.value);
+    }
+
+    // "-a", "-ab" (flags together), "-mv", "-m=v", "-m v".
+    Step short_group(std::string_view word) {
+        for (std::size_t pos = 1; pos < word.size(); ++pos) {
+            const char letter = word[pos];
+            std::string_view rest = word.substr(pos + 1);
+            std::optional<std::string_view> attached;
+            if (rest.starts_with('=')) attached = rest.substr(1);
+            if (is_help_short(command_, letter)) return help_flag("-h", attached);
+            const Arg* arg = command_.find_short(letter);
+            if (!arg) return fail(ErrorKind::UnknownArgument, "unknown option " + unknown_short(word, pos));
+            if (arg->takes_value() && !attached && !rest.empty()) attached = rest;
+            if (arg->takes_value() || attached) return occurrence(*arg, attached);
+            if (Step error = occurrence(*arg, std::nullopt)) return error;
+        }
+        return std::nullopt;
+    }
+
+    static std::string unknown_short(std::string_view word, std::size_t pos) {
+        const char letter = word[pos];
+        const bool printable = letter > ' ' && letter < 0x7F;
+        if (pos == 1 || !printable) return text::quoted(word);
+        return text::quoted(std::string("-") + letter) + " in " + text::quoted(word);
+    }
+
+    Step help_flag(std::string_view spelled, std::optional<std::string_view> attached) const {
+        if (attached) return given_to_flag(spelled, *attached);
+        return fail(ErrorKind::HelpRequested, "help requested for `" + path_ + "`");
+    }
+
+    Step given_to_flag(std::string_view flag, std::string_view value) const {
+        return fail(
+            ErrorKind::UnexpectedValue,
+            std::string(flag) + " is a flag and takes no value, but was given " + text::quoted(value));
+    }
+
+    Step occurrence(const Arg& arg, std::optional<std::string_view> attached) {
+        if (Step error = count_occurrence(arg)) return error;
+        if (!arg.takes_value()) {
+            if (attached) return given_to_flag(display_name(arg), *attached);
+            matches_.add_value(arg.id(), true);
+            return std::nullopt;
+        }
+        std::size_t taken = 0;
+        if (attached) {
+            if (Step error = store(arg, *attached)) return error;
+            ++taken;
+        }
+        for (; taken < arg.min_values(); ++taken) {
+            if (next_ == words_.size())
+                return fail(ErrorKind::InvalidValue, display_name(arg) + " needs a value");
+            const std::string_view word = words_[next_++];
+            if (Step bad = check_utf8(word)) return bad;
+            if (Step error = store(arg, word)) return error;
+        }
+        // Optional further values stop at the first word that is not a plain value.
+        for (; taken < arg.max_values() && next_ < words_.size(); ++taken) {
+            const std::string_view word = words_[next_];
+            if (classify(word) != WordShape::Value || !text::is_valid_utf8(word)) break;
+            ++next_;
+            if (Step error = store(arg, word)) return error;
+        }
+        return std::nullopt;
+    }
+
+    // A second value for a single-valued argument would silently replace the first.
+    Step count_occurrence(const Arg& arg) {
+        std::size_t& count = occurrences_[index_of(arg)];
+        if (count > 0 && arg.action() != Action::Append) {
+            return fail(ErrorKind::ArgumentGivenTwice, display_name(arg) + " was given more than once");
+        }
+        ++count;
+        return std::nullopt;
+    }
+
+    std::size_t index_of(const Arg& arg) const {
+        return static_cast<std::size_t>(&arg - command_.args().data());
+    }
+
+    Step store(const Arg& arg, std::string_view word) {
+        auto converted = convert_word(arg, word);
+        if (auto* error = std::get_if<Error>(&converted)) {
+            return std::move(*error).formatted_at(command_, path_);
+        }
+        matches_.add_value(arg.id(), std::move(std::get<StoredValue>(converted)));
+        return std::nullopt;
+    }
+
+    // --- positionals ---
+
+    Step positional(std::string_view word) {
+        if (current_positional_ == positionals_.size()) return surplus(word);
+        const Arg& arg = *positionals_[current_positional_];
+        if (filled_ == 0) ++occurrences_[index_of(arg)];
+        if (Step error = store(arg, word)) return error;
+        ++filled_;
+        if (arg.is_trailing()) {
+            trailing_started_ = true;
+        } else if (filled_ >= arg.max_values()) {
+            ++current_positional_;
+            filled_ = 0;
+        }
+        return std::nullopt;
+    }
+
+    Step surplus(std::string_view word) const {
+        if (!command_.subcommands().empty() && !options_ended_) {
+            return fail(ErrorKind::UnknownSubcommand,
+                        "`" + path_ + "` has no subcommand named " + text::quoted(word));
+        }
+        return fail(ErrorKind::UnexpectedValue,
+                    "unexpected word " + text::quoted(word) + ": `" + path_ + "` takes no further values");
+    }
+
+    // --- the end of this command's words ---
+
+    Step finish_own_arguments() {
+        std::vector<std::string> missing;
+        for (const Arg& arg : command_.args()) {
+            const std::size_t count = occurrences_[index_of(arg)];
+            if (count == 0 && arg.is_required()) missing.push_back(display_name(arg));
+            if (count > 0 && arg.is_positional() && values_given(arg) < arg.min_values()) {
+                return fail(ErrorKind::InvalidValue, display_name(arg) + " needs at least " +
+                                                         std::to_string(arg.min_values()) + " values");
+            }
+        }
+        if (!missing.empty()) return missing_required(missing);
+        supply_defaults();
+        return std::nullopt;
+    }
+
+    std::size_t values_given(const Arg& arg) const {
+        const auto* values = matches_.values_of(arg.id());
+        return values ? values->size() : 0;
+    }
+
+    Error missing_required(const std::vector<std::string>& missing) const {
+        std::string message =
+            missing.size() == 1 ? "missing required argument " : "missing required arguments ";
+        for (std::size_t i = 0; i < missing.size(); ++i) message += (i ? ", " : "") + missing[i];
+        return fail(ErrorKind::MissingRequiredArgument, std::move(message));
+    }
+
+    void supply_defaults() {
+        for (const Arg& arg : command_.args()) {
+            if (occurrences_[index_of(arg)] > 0) continue;
+            if (arg.default_value()) {
+                matches_.add_value(arg.id(), default_as_stored(arg));
+            } else if (arg.action() == Action::SetTrue) {
+                matches_.add_value(arg.id(), false);
+            }
+        }
+    }
+
+    // A default its own type refuses is a defect of the definition, not of the command line.
+    static StoredValue default_as_stored(const Arg& arg) {
+        auto converted = convert_word(arg, *arg.default_value());
+        if (auto* error = std::get_if<Error>(&converted)) {
+            throw std::logic_error("default of `" + arg.id() + "`: " + error->message());
+        }
+        return std::get<StoredValue>(std::move(converted));
+    }
+
+    // --- subcommands ---
+
+    ParseOutcome descend(const Command& sub) {
+        if (Step error = finish_own_arguments()) return std::move(*error);
+        ParseOutcome nested = CommandMatcher(sub, path_ + " " + sub.name(), words_.subspan(next_)).run();
+        if (auto* error = std::get_if<Error>(&nested)) return std::move(*error);
+        matches_.set_subcommand(sub.name(), std::get<Matches>(std::move(nested)));
+        return std::move(matches_);
+    }
+
+    // "help [SUBCOMMAND]...": the help of the command the words lead to.
+    ParseOutcome help_subcommand() {
+        const Command* target = &command_;
+        std::string path = path_;
+        for (; next_ < words_.size(); ++next_) {
+            const std::string_view word = words_[next_];
+            if (Step bad = check_utf8(word)) return std::move(*bad);
+            if (word == "help" && has_help_subcommand(*target)) continue;
+            const Command* sub = target->find_subcommand(word);
+            if (!sub) {
+                return Error(ErrorKind::UnknownSubcommand,
+                             "`" + path + "` has no subcommand named " + text::quoted(word))
+                    .formatted_at(*target, path);
+            }
+            target = sub;
+            path += " " + sub->name();
+        }
+        return Error(ErrorKind::HelpRequested, "help requested for `" + path + "`")
+            .formatted_at(*target, path);
+    }
+
+    const Command& command_;
+    std::string path_;
+    std::span<const std::string> words_;
+    std::size_t next_ = 0;
+    Matches matches_;
+    std::vector<std::size_t> occurrences_;  // per argument, in definition order
+    std::vector<const Arg*> positionals_;
+    std::size_t current_positional_ = 0;
+    std::size_t filled_ = 0;  // values in the current positional
+    bool options_ended_ = false;
+    bool trailing_started_ = false;
+};
+
+}  // namespace
+
+ParseOutcome parse(const Command& root, std::span<const std::string> argv) {
+    std::string shown = argv.empty() ? std::string() : file_name_part(text::decode_lossy(argv.front()));
+    if (shown.empty()) shown = root.name();
+    return CommandMatcher(root, std::move(shown), argv.empty() ? argv : argv.subspan(1)).run();
+}
+
+}  // namespace arg_parser

@@ -1,0 +1,67 @@
+#include "arg_parser/values.hpp"
+
+#include <limits>
+#include <string>
+
+#include "arg_parser/help.hpp"
+#include "text/quoted.hpp"
+
+namespace arg_parser {
+
+std::variant<std::uint64_t, NumberProblem> read_unsigned(std::string_view word, std::uint64_t max) {
+    if (word.starts_with('+')) word.remove_prefix(1);
+    if (word.empty()) return NumberProblem::Malformed;
+    std::uint64_t value = 0;
+    bool too_large = false;
+    for (char c : word) {
+        if (c < '0' || c > '9') return NumberProblem::Malformed;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        // Keep reading after an overflow: a later non-digit makes the word malformed instead.
+        if (too_large || value > (max - digit) / 10) {
+            too_large = true;
+        } else {
+            value = value * 10 + digit;
+        }
+    }
+    if (too_large) return NumberProblem::OutOfRange;
+    return value;
+}
+
+namespace {
+
+template <class Unsigned>
+std::variant<StoredValue, Error> convert_number(const Arg& arg, std::string_view word) {
+    constexpr std::uint64_t max = std::numeric_limits<Unsigned>::max();
+    const auto read = read_unsigned(word, max);
+    if (const auto* value = std::get_if<std::uint64_t>(&read))
+        return StoredValue(static_cast<Unsigned>(*value));
+    const bool out_of_range = std::get<NumberProblem>(read) == NumberProblem::OutOfRange;
+    return Error(ErrorKind::InvalidNumber, display_name(arg) + " takes a whole number from 0 to " +
+                                               std::to_string(max) + ", and " + text::quoted(word) +
+                                               (out_of_range ? " is too large" : " is not one"));
+}
+
+std::variant<StoredValue, Error> convert_bool(const Arg& arg, std::string_view word) {
+    if (word == "true") return StoredValue(true);
+    if (word == "false") return StoredValue(false);
+    return Error(ErrorKind::InvalidValue,
+                 display_name(arg) + " takes true or false, and " + text::quoted(word) + " is neither");
+}
+
+}  // namespace
+
+std::variant<StoredValue, Error> convert_word(const Arg& arg, std::string_view word) {
+    switch (arg.value_type()) {
+        case ValueType::Text:
+            return StoredValue(std::string(word));
+        case ValueType::U64:
+            return convert_number<std::uint64_t>(arg, word);
+        case ValueType::U32:
+            return convert_number<std::uint32_t>(arg, word);
+        case ValueType::Bool:
+            return convert_bool(arg, word);
+    }
+    return StoredValue(std::string(word));
+}
+
+}  // namespace arg_parser
