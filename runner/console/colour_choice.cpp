@@ -1,0 +1,69 @@
+#include "runner/console/colour_choice.hpp"
+
+#include "runner/console/console_palette.hpp"
+#include "runner/console/terminfo_palette.hpp"
+#include "text/utf8.hpp"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace runner::console {
+namespace {
+
+std::optional<std::string> text_variable(const EnvLookup& env, std::string_view name) {
+    auto value = env(name);
+    if (value && !text::is_valid_utf8(*value)) return std::nullopt;
+    return value;
+}
+
+std::unique_ptr<Palette> no_colour() { return std::make_unique<NoColourPalette>(); }
+
+}  // namespace
+
+bool should_colour(ColourChoice choice, bool no_capture, bool stdout_is_terminal) {
+    switch (choice) {
+        case ColourChoice::Always: return true;
+        case ColourChoice::Never: return false;
+        case ColourChoice::Auto: return !no_capture && stdout_is_terminal;
+    }
+    return false;
+}
+
+bool stdout_is_terminal() {
+#ifdef _WIN32
+    return windows_stdout_is_terminal();
+#else
+    return ::isatty(STDOUT_FILENO) == 1;
+#endif
+}
+
+TerminalEnv terminal_env(const EnvLookup& env) {
+    return TerminalEnv{
+        .term = text_variable(env, "TERM"),
+        .terminfo = env("TERMINFO"),
+        .terminfo_dirs = text_variable(env, "TERMINFO_DIRS"),
+        .home = env("HOME"),
+        .msyscon = text_variable(env, "MSYSCON"),
+    };
+}
+
+std::unique_ptr<Palette> make_palette(bool use_colour, const TerminalEnv& env) {
+    if (!use_colour) return no_colour();
+    if (env.term) {
+        if (const auto entry = find_terminfo_entry(*env.term, env)) {
+            // A description without colour means no colour, not the console's.
+            const auto colours = terminfo_colours(*env.term, *entry);
+            if (!colours) return no_colour();
+            return std::make_unique<EscapePalette>(*colours);
+        }
+        if (env.msyscon == "mintty.exe") return std::make_unique<EscapePalette>(mintty_colours());
+    }
+#ifdef _WIN32
+    return make_console_palette();
+#else
+    return no_colour();
+#endif
+}
+
+}  // namespace runner::console

@@ -1,0 +1,37 @@
+// Whether the report is coloured, and the palette that does it: decided once per run.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runner/console/palette.hpp"
+#include "runner/execution/run_settings.hpp"
+#include "runner/options/runner_options.hpp"
+
+namespace runner::console {
+
+// auto colours only when output is not left to the checks and goes to a terminal.
+bool should_colour(ColourChoice choice, bool no_capture, bool stdout_is_terminal);
+
+// A console, or on Windows a pipe named as the pseudo-terminal of an MSYS or Cygwin terminal.
+bool stdout_is_terminal();
+
+// The variables that choose the terminal description. A value that is not valid UTF-8 counts
+// as unset, except the paths TERMINFO and HOME, which are taken as bytes.
+struct TerminalEnv {
+    std::optional<std::string> term;
+    std::optional<std::string> terminfo;
+    std::optional<std::string> terminfo_dirs;
+    std::optional<std::string> home;
+    std::optional<std::string> msyscon;
+};
+TerminalEnv terminal_env(const EnvLookup& env);
+
+// The terminal's description when one is found (TERM), else the mintty description (MSYSCON),
+// else on Windows the console; no colour when `use_colour` is false or nothing serves.
+// Call it on the coordinating thread before any worker starts: reading a description briefly
+// sets the process's TERMINFO variable for the terminfo library.
+std::unique_ptr<Palette> make_palette(bool use_colour, const TerminalEnv& env);
+
+}  // namespace runner::console

@@ -1,0 +1,158 @@
+#include "runner/console/report_pieces.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include "text/utf8.hpp"
+
+namespace runner::console {
+namespace {
+
+std::string io_error_text(int error_number) {
+    if (error_number == 0) return "the output stream could not be written";
+    return std::system_category().message(error_number) + " (os error " + std::to_string(error_number) + ")";
+}
+
+std::string thousands(std::uint64_t value) {
+    std::string digits = std::to_string(value);
+    for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return digits;
+}
+
+std::string plural(std::uint64_t count, std::string_view noun) {
+    std::string text = std::to_string(count) + " " + std::string(noun);
+    if (count != 1) text += "s";
+    return text;
+}
+
+// The mode shown after a check's name; an ignored check shows none.
+std::string_view mode_of(const CheckDescriptor& check) {
+    if (check.ignore) return {};
+    if (check.should_fail.mode != ShouldFailMode::No) return "should panic";
+    if (check.compile_fail) return "compile fail";
+    if (check.compile_only) return "compile";
+    return {};
+}
+
+}  // namespace
+
+ConsoleWriter::ConsoleWriter(std::ostream& out, std::unique_ptr<Palette> palette)
+    : out_(out), palette_(palette ? std::move(palette) : std::make_unique<NoColourPalette>()) {}
+
+IoStatus ConsoleWriter::plain(std::string_view text) {
+    errno = 0;
+    out_ << text;
+    return flushed();
+}
+
+IoStatus ConsoleWriter::coloured(Tone tone, std::string_view text) {
+    errno = 0;
+    palette_->write(out_, tone, text);
+    return flushed();
+}
+
+IoStatus ConsoleWriter::flushed() {
+    if (out_) out_.flush();
+    if (out_) return std::nullopt;
+    return IoError{io_error_text(errno)};
+}
+
+std::string run_start_text(const RunStart& start) {
+    std::string text = "\nrunning " + std::to_string(start.check_count);
+    text += start.check_count == 1 ? " test" : " tests";
+    if (start.shuffle_seed) text += " (shuffle seed: " + std::to_string(*start.shuffle_seed) + ")";
+    return text + "\n";
+}
+
+std::string check_name_text(const CheckDescriptor& check, std::size_t max_name_length) {
+    std::string name(check.name);
+    if (check.body.kind == BodyKind::Benchmark && name.size() < max_name_length) {
+        name.append(max_name_length - name.size(), ' ');
+    }
+    const std::string_view mode = mode_of(check);
+    if (mode.empty()) return "test " + name + " ... ";
+    return "test " + name + " - " + std::string(mode) + " ... ";
+}
+
+std::string timeout_text(const CheckDescriptor& check) {
+    return "test " + std::string(check.name) + " has been running for over 60 seconds\n";
+}
+
+std::string seconds_text(std::chrono::nanoseconds duration, int decimals) {
+    const double seconds = std::chrono::duration<double>(duration).count();
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*fs", decimals, seconds);
+    return text;
+}
+
+std::string bench_summary_text(const BenchSummary& summary) {
+    std::string median = thousands(summary.median_ns);
+    if (median.size() < 14) median.insert(0, 14 - median.size(), ' ');
+    std::string text = median + " ns/iter (+/- " + thousands(summary.deviation_ns) + ")";
+    if (summary.mib_per_second) text += " = " + std::to_string(*summary.mib_per_second) + " MB/s";
+    return text;
+}
+
+const TimeThreshold& threshold_for(const TimeOptions& options, CheckKind kind) {
+    switch (kind) {
+        case CheckKind::Unit: return options.unit;
+        case CheckKind::Integration: return options.integration;
+        case CheckKind::Doc: return options.doc;
+        case CheckKind::Unknown: return options.unknown;
+    }
+    return options.unknown;
+}
+
+IoStatus write_results_block(ConsoleWriter& writer, std::string_view title,
+                             const std::vector<ReportedCheck>& entries) {
+    const std::string heading = "\n" + std::string(title) + ":\n";
+    if (auto error = writer.plain(heading)) return error;
+    std::string outputs;
+    for (const ReportedCheck& entry : entries) {
+        if (entry.output.empty()) continue;
+        outputs += "---- " + std::string(entry.descriptor.name) + " stdout ----\n";
+        outputs += text::decode_lossy(entry.output);
+        outputs += "\n";
+    }
+    if (!outputs.empty()) {
+        if (auto error = writer.plain("\n")) return error;
+        if (auto error = writer.plain(outputs)) return error;
+    }
+    if (auto error = writer.plain(heading)) return error;
+    std::vector<std::string_view> names;
+    names.reserve(entries.size());
+    for (const ReportedCheck& entry : entries) names.push_back(entry.descriptor.name);
+    std::sort(names.begin(), names.end());
+    for (const std::string_view name : names) {
+        if (auto error = writer.plain("    " + std::string(name) + "\n")) return error;
+    }
+    return std::nullopt;
+}
+
+IoStatus write_summary(ConsoleWriter& writer, const RunState& state) {
+    if (auto error = writer.plain("\ntest result: ")) return error;
+    const bool success = state.failed == 0;
+    if (auto error = writer.coloured(success ? Tone::Ok : Tone::Failed, success ? "ok" : "FAILED")) return error;
+    const std::string counts = ". " + std::to_string(state.passed) + " passed; " + std::to_string(state.failed) +
+                               " failed; " + std::to_string(state.ignored) + " ignored; " +
+                               std::to_string(state.measured) + " measured; " + std::to_string(state.filtered_out) +
+                               " filtered out";
+    if (auto error = writer.plain(counts)) return error;
+    if (auto error = writer.plain("; finished in " + seconds_text(state.elapsed, 2))) return error;
+    return writer.plain("\n\n");
+}
+
+std::string listing_line(const CheckDescriptor& check, std::string_view kind_word) {
+    return std::string(check.name) + ": " + std::string(kind_word) + "\n";
+}
+
+std::string listing_totals_text(const DiscoveryCounts& counts) {
+    const std::string totals = plural(counts.tests, "test") + ", " + plural(counts.benchmarks, "benchmark") + "\n";
+    return counts.tests != 0 || counts.benchmarks != 0 ? "\n" + totals : totals;
+}
+
+}  // namespace runner::console

@@ -1,0 +1,62 @@
+// The pieces that the console formats share: free functions over one writer, not a base class.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runner/console/palette.hpp"
+#include "runner/execution/report_formatter.hpp"
+#include "runner/execution/run_settings.hpp"
+
+namespace runner::console {
+
+// Writes one piece at a time and flushes after each, so progress shows while checks run.
+// A failed stream gives an IoError carrying the system's error text when there is one.
+class ConsoleWriter {
+public:
+    ConsoleWriter(std::ostream& out, std::unique_ptr<Palette> palette);
+    [[nodiscard]] IoStatus plain(std::string_view text);
+    [[nodiscard]] IoStatus coloured(Tone tone, std::string_view text);
+
+private:
+    [[nodiscard]] IoStatus flushed();
+
+    std::ostream& out_;
+    std::unique_ptr<Palette> palette_;
+};
+
+// "\nrunning 3 tests (shuffle seed: 7)\n"
+std::string run_start_text(const RunStart& start);
+
+// "test name ... " or "test name - should panic ... "; benchmark names padded on the right.
+std::string check_name_text(const CheckDescriptor& check, std::size_t max_name_length);
+
+std::string timeout_text(const CheckDescriptor& check);
+
+// "0.004s": seconds with the given number of decimals, rounded.
+std::string seconds_text(std::chrono::nanoseconds duration, int decimals);
+
+std::string bench_summary_text(const BenchSummary& summary);
+
+const TimeThreshold& threshold_for(const TimeOptions& options, CheckKind kind);
+
+// Title, the captured output of every entry that has some (invalid UTF-8 shown as U+FFFD),
+// the title again and the entries' names sorted.
+[[nodiscard]] IoStatus write_results_block(ConsoleWriter& writer, std::string_view title,
+                                           const std::vector<ReportedCheck>& entries);
+
+// From the line break before "test result: " to the two closing line breaks.
+[[nodiscard]] IoStatus write_summary(ConsoleWriter& writer, const RunState& state);
+
+// "name: test\n"
+std::string listing_line(const CheckDescriptor& check, std::string_view kind_word);
+
+// "43 tests, 0 benchmarks\n", after an empty line when anything was listed.
+std::string listing_totals_text(const DiscoveryCounts& counts);
+
+}  // namespace runner::console
