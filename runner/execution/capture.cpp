@@ -1,0 +1,92 @@
+#include "runner/execution/capture.hpp"
+
+#include <exception>
+#include <iostream>
+#include <streambuf>
+
+#include "runner/execution/fd_stream.hpp"
+
+namespace runner {
+
+namespace {
+
+thread_local CaptureHandle thread_capture;
+
+// Unbuffered, so that nothing one thread writes can sit in a buffer another thread flushes.
+class RoutingBuffer final : public std::streambuf {
+public:
+    explicit RoutingBuffer(std::streambuf* console) : console_(console) {}
+
+protected:
+    int_type overflow(int_type ch) override {
+        if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+        const char byte = traits_type::to_char_type(ch);
+        return xsputn(&byte, 1) == 1 ? ch : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+        if (thread_capture) {
+            thread_capture->append({bytes, static_cast<std::size_t>(count)});
+            return count;
+        }
+        return console_->sputn(bytes, count);
+    }
+    int sync() override { return thread_capture ? 0 : console_->pubsync(); }
+
+private:
+    std::streambuf* console_;
+};
+
+std::terminate_handler previous_terminate = nullptr;
+
+// A check that ends the process leaves its captured output on the console before the fatal
+// message, or the reader would never see what led to it.
+[[noreturn]] void show_capture_then_terminate() {
+    if (CaptureHandle capture = std::move(thread_capture)) {
+        (void)write_all(1, capture->contents());
+    }
+    if (previous_terminate != nullptr) previous_terminate();
+    std::abort();
+}
+
+}  // namespace
+
+void CaptureBuffer::append(std::string_view bytes) {
+    const std::lock_guard lock(mutex_);
+    bytes_.append(bytes);
+}
+
+std::string CaptureBuffer::contents() const {
+    const std::lock_guard lock(mutex_);
+    return bytes_;
+}
+
+CaptureHandle current_capture() { return thread_capture; }
+
+ScopedCapture::ScopedCapture(CaptureHandle capture) : previous_(std::move(thread_capture)) {
+    thread_capture = std::move(capture);
+}
+
+ScopedCapture::~ScopedCapture() { thread_capture = std::move(previous_); }
+
+void route_standard_streams() {
+    static const bool routed = [] {
+        // Never destroyed: abandoned workers may still write while the process ends.
+        auto* out = new RoutingBuffer(std::cout.rdbuf());
+        auto* err = new RoutingBuffer(std::cerr.rdbuf());
+        std::cout.rdbuf(out);
+        std::cerr.rdbuf(err);
+        previous_terminate = std::set_terminate(show_capture_then_terminate);
+        return true;
+    }();
+    (void)routed;
+}
+
+void write_output(int fd, std::string_view bytes) {
+    if (thread_capture) {
+        thread_capture->append(bytes);
+        return;
+    }
+    (void)write_all(fd, bytes);
+}
+
+}  // namespace runner

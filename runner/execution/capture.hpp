@@ -1,0 +1,60 @@
+// Per-check output capture. While a thread has a capture, everything it writes to std::cout or
+// std::cerr, and its failure report, goes into that capture's buffer instead of the console.
+//
+// A check that starts threads of its own passes its capture on, so their output lands in the
+// check's buffer too:
+//
+//     std::thread helper([capture = runner::current_capture()] {
+//         runner::ScopedCapture inherit(capture);
+//         std::cout << "from the helper\n";
+//     });
+//
+// Only std::cout and std::cerr are routed; bytes written straight to file descriptors 1 and 2
+// (printf, write) reach the console.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace runner {
+
+// One check's buffer, shared by every thread that writes for the check.
+class CaptureBuffer {
+public:
+    void append(std::string_view bytes);
+    std::string contents() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::string bytes_;
+};
+
+using CaptureHandle = std::shared_ptr<CaptureBuffer>;
+
+// The calling thread's capture, or null when its output goes to the console.
+CaptureHandle current_capture();
+
+// Sets the calling thread's capture for the guard's lifetime (null: console) and restores the
+// previous one afterwards.
+class ScopedCapture {
+public:
+    explicit ScopedCapture(CaptureHandle capture);
+    ~ScopedCapture();
+    ScopedCapture(const ScopedCapture&) = delete;
+    ScopedCapture& operator=(const ScopedCapture&) = delete;
+
+private:
+    CaptureHandle previous_;
+};
+
+// Puts std::cout and std::cerr behind buffers that route each write by the writing thread's
+// capture, and makes a fatal termination show a check's captured output first. Idempotent.
+void route_standard_streams();
+
+// Bytes for file descriptor `fd` (1 or 2): into the calling thread's capture when it has one,
+// otherwise written to the descriptor in one piece.
+void write_output(int fd, std::string_view bytes);
+
+}  // namespace runner

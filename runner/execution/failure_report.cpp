@@ -1,0 +1,93 @@
+#include "runner/execution/failure_report.hpp"
+
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "runner/execution/capture.hpp"
+
+namespace runner {
+
+namespace {
+
+thread_local std::string thread_name = "main";
+
+// Process-wide: the hint is given once, after the first report.
+std::atomic<bool> hint_pending{true};
+
+constexpr std::size_t report_buffer_size = 512;
+
+bool backtrace_requested() {
+    const char* value = std::getenv("CHECK_BACKTRACE");
+    return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
+}
+
+std::string stack_trace() {
+    std::array<void*, 64> frames{};
+    const int count = ::backtrace(frames.data(), static_cast<int>(frames.size()));
+    std::string trace = "stack backtrace:\n";
+    const std::unique_ptr<char*, decltype(&std::free)> symbols(
+        ::backtrace_symbols(frames.data(), count), &std::free);
+    for (int i = 0; i < count; ++i) {
+        trace += std::to_string(i) + ": ";
+        trace += symbols ? symbols.get()[i] : "?";
+        trace += '\n';
+    }
+    return trace;
+}
+
+}  // namespace
+
+void set_thread_display_name(std::string_view name) { thread_name.assign(name); }
+std::string_view thread_display_name() { return thread_name; }
+
+std::string failure_report_text(std::string_view thread, long thread_id,
+                                const FailureLocation& where, std::string_view message) {
+    std::string text = "\nthread '";
+    text.append(thread);
+    text += "' (" + std::to_string(thread_id) + ") panicked at ";
+    text.append(where.file);
+    text += ':' + std::to_string(where.line) + ':' + std::to_string(where.column) + ":\n";
+    text.append(message);
+    text += '\n';
+    return text;
+}
+
+void report_failure(const FailureLocation& where, std::string_view message) {
+    const bool trace = backtrace_requested();
+    const bool hint = !trace && hint_pending.exchange(false);
+    // Composed without allocating where it fits, and written in one piece, so that reports of
+    // checks failing at the same moment do not interleave on standard error.
+    std::array<char, report_buffer_size> buffer{};
+    const int length = std::snprintf(
+        buffer.data(), buffer.size(), "\nthread '%.*s' (%ld) panicked at %.*s:%u:%u:\n%.*s\n%.*s",
+        static_cast<int>(thread_name.size()), thread_name.data(), static_cast<long>(::gettid()),
+        static_cast<int>(where.file.size()), where.file.data(), where.line, where.column,
+        static_cast<int>(message.size()), message.data(),
+        hint ? static_cast<int>(backtrace_hint.size()) : 0, backtrace_hint.data());
+    if (length >= 0 && static_cast<std::size_t>(length) < buffer.size()) {
+        write_output(2, {buffer.data(), static_cast<std::size_t>(length)});
+    } else {
+        std::string text = failure_report_text(thread_name, ::gettid(), where, message);
+        if (hint) text.append(backtrace_hint);
+        write_output(2, text);
+    }
+    if (trace) write_output(2, stack_trace());
+}
+
+FailureLocation runner_location(std::source_location where) {
+    std::string_view file = where.file_name();
+    if (const auto slash = file.rfind("/runner/"); slash != std::string_view::npos) {
+        file.remove_prefix(slash + 1);
+    }
+    return {std::string(file), static_cast<std::uint32_t>(where.line()),
+            static_cast<std::uint32_t>(where.column())};
+}
+
+}  // namespace runner

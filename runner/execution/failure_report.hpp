@@ -1,0 +1,32 @@
+// The text written when a check or the runner raises a failure.
+#pragma once
+
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "runner/execution/check.hpp"
+
+namespace runner {
+
+// The calling thread's name in failure reports: the check's full name on a worker (the
+// system keeps only 15 bytes of it), "main" on every other thread.
+void set_thread_display_name(std::string_view name);
+std::string_view thread_display_name();
+
+// "\nthread 'NAME' (TID) panicked at FILE:LINE:COLUMN:\nMESSAGE\n"
+std::string failure_report_text(std::string_view thread, long thread_id,
+                                const FailureLocation& where, std::string_view message);
+
+inline constexpr std::string_view backtrace_hint =
+    "note: run with `CHECK_BACKTRACE=1` environment variable to display a backtrace\n";
+
+// Writes the report for the calling thread into its capture, or to standard error, in one
+// piece when it fits the 512-byte buffer. The first report of the process adds the hint line,
+// unless CHECK_BACKTRACE asks for a stack trace, which is then written instead.
+void report_failure(const FailureLocation& where, std::string_view message);
+
+// A location inside the runner itself, for the failures the runner raises.
+FailureLocation runner_location(std::source_location where = std::source_location::current());
+
+}  // namespace runner

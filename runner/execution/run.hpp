@@ -1,0 +1,27 @@
+// A run of the selected checks, and the listing mode, driven from the coordinating thread.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <variant>
+
+#include "runner/execution/check.hpp"
+#include "runner/execution/log_file.hpp"
+#include "runner/execution/report_formatter.hpp"
+#include "runner/execution/run_settings.hpp"
+
+namespace runner {
+
+// Selects, orders, runs and reports; the answer is the formatter's verdict at run finish (true:
+// no failure) or the first I/O error, after which still-running checks are abandoned. With
+// `fail_fast` the run finishes at the first failure, its running checks abandoned as well.
+// `log` may be null. Throws runner::Failure when the runner itself must stop.
+std::variant<bool, IoError> run_checks(std::span<const CheckDescriptor> registry,
+                                       const RunSettings& settings, std::size_t workers,
+                                       ReportFormatter& formatter, LogFile* log);
+
+// Lists the selected checks without running any.
+IoStatus list_checks(std::span<const CheckDescriptor> registry, const RunSettings& settings,
+                     ReportFormatter& formatter, LogFile* log);
+
+}  // namespace runner

@@ -1,0 +1,29 @@
+#include "runner/execution/selection.hpp"
+
+#include <algorithm>
+
+namespace runner {
+
+bool matches_any(std::string_view name, std::span<const std::string> patterns, MatchMode mode) {
+    return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& pattern) {
+        return mode == MatchMode::Exact ? name == pattern
+                                        : name.find(pattern) != std::string_view::npos;
+    });
+}
+
+Selection select_checks(std::span<const CheckDescriptor> registry, const RunSettings& settings) {
+    const MatchMode mode = settings.exact ? MatchMode::Exact : MatchMode::Substring;
+    Selection selection;
+    for (CheckDescriptor check : registry) {
+        if (!settings.filters.empty() && !matches_any(check.name, settings.filters, mode)) continue;
+        if (!settings.skip.empty() && matches_any(check.name, settings.skip, mode)) continue;
+        if (settings.exclude_should_fail && check.should_fail.mode != ShouldFailMode::No) continue;
+        if (settings.run_ignored == RunIgnored::Only && !check.ignore) continue;
+        if (settings.run_ignored != RunIgnored::No) check.ignore = false;
+        selection.checks.push_back(check);
+    }
+    selection.filtered_out = registry.size() - selection.checks.size();
+    return selection;
+}
+
+}  // namespace runner

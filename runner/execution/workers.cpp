@@ -1,0 +1,191 @@
+#include "runner/execution/workers.hpp"
+
+#include <cxxabi.h>
+#include <limits.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <typeinfo>
+#include <variant>
+
+#include "runner/execution/bencher.hpp"
+#include "runner/execution/capture.hpp"
+#include "runner/execution/failure_report.hpp"
+#include "runner/execution/judge.hpp"
+#include "runner/options/numbers.hpp"
+
+namespace runner {
+
+namespace {
+
+constexpr std::size_t default_stack_size = 2 * 1024 * 1024;
+constexpr std::size_t system_thread_name_bytes = 15;
+
+std::string demangled(const std::type_info* type) {
+    if (type == nullptr) return "unknown";
+    int status = 0;
+    char* name = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+    std::string result = status == 0 && name != nullptr ? name : type->name();
+    std::free(name);
+    return result;
+}
+
+FailureLocation check_location(const CheckDescriptor& check) {
+    return {std::string(check.source_path), static_cast<std::uint32_t>(check.start_line),
+            static_cast<std::uint32_t>(check.start_col)};
+}
+
+BodyEnding raised(const FailureLocation& where, std::string text) {
+    report_failure(where, text);
+    return {BodyEnding::How::TextPayload, std::move(text)};
+}
+
+BodyEnding call_body(const CheckDescriptor& check, const CheckRunOptions& options,
+                     BenchSummary& bench) {
+    if (check.body.kind == BodyKind::Benchmark) {
+        Bencher bencher(options.measure_benchmarks ? Bencher::Mode::Measure : Bencher::Mode::Once);
+        check.body.bench(bencher);
+        bench = bencher.summary();
+        return {};
+    }
+    BodyOutcome outcome = check.body.check();
+    if (outcome) return raised(check_location(check), std::move(*outcome));
+    return {};
+}
+
+// Every way a body can end, caught in this one place.
+BodyEnding run_body(const CheckDescriptor& check, const CheckRunOptions& options,
+                    BenchSummary& bench) {
+    try {
+        return call_body(check, options, bench);
+    } catch (const Failure& failure) {
+        return raised(failure.where(), failure.what());
+    } catch (const std::exception& error) {
+        return raised(check_location(check), error.what());
+    } catch (const std::string& text) {
+        return raised(check_location(check), text);
+    } catch (const char* text) {
+        return raised(check_location(check), text);
+    } catch (...) {
+        const std::string type = demangled(abi::__cxa_current_exception_type());
+        report_failure(check_location(check), "non-text failure of type `" + type + "`");
+        return {BodyEnding::How::OtherPayload, type};
+    }
+}
+
+struct WorkerTask {
+    CheckDescriptor check;
+    CheckRunOptions options;
+    std::shared_ptr<CompletionChannel> channel;
+    std::size_t slot;
+};
+
+void name_this_thread(std::string_view name) {
+    set_thread_display_name(name);
+    std::string short_name(name.substr(0, system_thread_name_bytes));
+    // Never cut a multi-byte character in two.
+    while (!short_name.empty() && (static_cast<unsigned char>(short_name.back()) & 0xC0) == 0x80) {
+        short_name.pop_back();
+    }
+    if (!short_name.empty() && static_cast<unsigned char>(short_name.back()) >= 0xC0) {
+        short_name.pop_back();
+    }
+    (void)::pthread_setname_np(::pthread_self(), short_name.c_str());
+}
+
+void* worker_main(void* raw) {
+    const std::unique_ptr<WorkerTask> task(static_cast<WorkerTask*>(raw));
+    name_this_thread(task->check.name);
+    task->channel->send({task->slot, run_check(task->check, task->options)});
+    return nullptr;
+}
+
+std::size_t read_stack_size() {
+    const char* value = std::getenv("CHECK_MIN_STACK");
+    if (value == nullptr) return default_stack_size;
+    const auto parsed = parse_decimal(value, SIZE_MAX);
+    const auto* bytes = std::get_if<std::uint64_t>(&parsed);
+    if (bytes == nullptr) return default_stack_size;
+    // Below the system's minimum no thread could start at all.
+    return std::max<std::size_t>(static_cast<std::size_t>(*bytes), PTHREAD_STACK_MIN);
+}
+
+}  // namespace
+
+void CompletionChannel::send(WorkerMessage message) {
+    {
+        const std::lock_guard lock(mutex_);
+        messages_.push_back(std::move(message));
+    }
+    arrived_.notify_one();
+}
+
+std::optional<WorkerMessage> CompletionChannel::receive_until(
+    std::optional<std::chrono::steady_clock::time_point> deadline) {
+    std::unique_lock lock(mutex_);
+    const auto ready = [this] { return !messages_.empty(); };
+    if (deadline) {
+        if (!arrived_.wait_until(lock, *deadline, ready)) return std::nullopt;
+    } else {
+        arrived_.wait(lock, ready);
+    }
+    WorkerMessage message = std::move(messages_.front());
+    messages_.pop_front();
+    return message;
+}
+
+CompletedCheck run_check(const CheckDescriptor& check, const CheckRunOptions& options) {
+    const CaptureHandle capture = options.capture ? std::make_shared<CaptureBuffer>() : nullptr;
+    CompletedCheck completed{check, {}, std::nullopt, {}};
+    BodyEnding ending;
+    {
+        const ScopedCapture guard(capture);
+        // The clock is read only when times were asked for.
+        std::optional<std::chrono::steady_clock::time_point> started;
+        if (options.time_options) started = std::chrono::steady_clock::now();
+        ending = run_body(check, options, completed.result.bench);
+        if (started) completed.exec_time = std::chrono::steady_clock::now() - *started;
+    }
+    if (check.body.kind == BodyKind::Benchmark && options.measure_benchmarks &&
+        ending.how == BodyEnding::How::Completed) {
+        completed.result.kind = ResultKind::Measured;
+    } else {
+        completed.result = apply_time_limit(judge(check, ending), check.kind, completed.exec_time,
+                                            options.time_options);
+    }
+    if (capture) completed.output = capture->contents();
+    return completed;
+}
+
+std::size_t worker_stack_size() {
+    static const std::size_t size = read_stack_size();
+    return size;
+}
+
+std::optional<pthread_t> start_check(const CheckDescriptor& check, const CheckRunOptions& options,
+                                     std::shared_ptr<CompletionChannel> channel,
+                                     std::size_t slot) {
+    auto task = std::make_unique<WorkerTask>(WorkerTask{check, options, channel, slot});
+    pthread_attr_t attributes;
+    ::pthread_attr_init(&attributes);
+    ::pthread_attr_setstacksize(&attributes, worker_stack_size());
+    pthread_t thread{};
+    const int refused = ::pthread_create(&thread, &attributes, worker_main, task.get());
+    ::pthread_attr_destroy(&attributes);
+    if (refused == 0) {
+        (void)task.release();  // the worker owns it now
+        return thread;
+    }
+    if (refused != EAGAIN) {
+        throw Failure("failed to spawn thread to run test: " + std::string(std::strerror(refused)),
+                      runner_location());
+    }
+    // Out of threads: run it here; its failure report then names this thread.
+    channel->send({slot, run_check(check, options)});
+    return std::nullopt;
+}
+
+}  // namespace runner

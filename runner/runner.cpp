@@ -1,0 +1,169 @@
+#include "runner/runner.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "runner/execution/capture.hpp"
+#include "runner/execution/failure_report.hpp"
+#include "runner/execution/fd_stream.hpp"
+#include "runner/execution/formatter_factory.hpp"
+#include "runner/execution/log_file.hpp"
+#include "runner/execution/run.hpp"
+#include "runner/execution/worker_count.hpp"
+#include "runner/options/logfile_warning.hpp"
+#include "runner/options/runner_options.hpp"
+#include "text/quoted.hpp"
+#include "text/utf8.hpp"
+
+namespace runner {
+
+namespace {
+
+constexpr int failed_run_status = 101;
+
+// Abandoned workers may still be running, so the process ends without static destructors:
+// nothing they use may be freed under them. Everything written so far is flushed first.
+[[noreturn]] void end_process(int status) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+[[noreturn]] void io_error_stop(const IoError& error) {
+    (void)write_all(2, "error: io error when listing tests: " + error.message + "\n");
+    end_process(failed_run_status);
+}
+
+// The stream's own error text says more than a formatter's summary of it.
+IoError with_system_text(const IoError& error, const FdStream& out) {
+    return out.error() ? *out.error() : error;
+}
+
+std::vector<std::string> collect_arguments(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument(argv[i]);
+        if (!text::is_valid_utf8(argument)) {
+            throw Failure("called value() on a failed result: argument " +
+                              text::quoted(text::decode_lossy(argument)) +
+                              " is not valid Unicode",
+                          runner_location());
+        }
+        arguments.push_back(std::move(argument));
+    }
+    return arguments;
+}
+
+void refuse_unknown_bodies(std::span<const CheckDescriptor> registry) {
+    for (const CheckDescriptor& check : registry) {
+        const bool runnable = (check.body.kind == BodyKind::Check && check.body.check != nullptr) ||
+                              (check.body.kind == BodyKind::Benchmark && check.body.bench != nullptr);
+        if (!runnable) {
+            throw Failure("only plain check and benchmark functions can be run, not the body of " +
+                              std::string(check.name),
+                          runner_location());
+        }
+    }
+}
+
+std::size_t longest_name(std::span<const CheckDescriptor> registry) {
+    std::size_t longest = 0;
+    for (const CheckDescriptor& check : registry) longest = std::max(longest, check.name.size());
+    return longest;
+}
+
+void write_logfile_warning(const RunSettings& settings, FdStream& out) {
+    const std::optional<LogfileWarning> warning = logfile_warning(settings);
+    if (!warning) return;
+    if (warning->stream == WarningStream::StandardError) {
+        (void)write_all(2, warning->text);
+        return;
+    }
+    out << warning->text << std::flush;
+    if (out.error()) io_error_stop(*out.error());
+}
+
+std::unique_ptr<LogFile> open_log(const RunSettings& settings) {
+    if (!settings.logfile) return nullptr;
+    auto created = LogFile::create(*settings.logfile);
+    if (auto* error = std::get_if<IoError>(&created)) io_error_stop(*error);
+    return std::move(std::get<std::unique_ptr<LogFile>>(created));
+}
+
+void list(std::span<const CheckDescriptor> registry, const RunSettings& settings, FdStream& out) {
+    const auto formatter = make_listing_formatter(out, settings, longest_name(registry));
+    const std::unique_ptr<LogFile> log = open_log(settings);
+    if (IoStatus error = list_checks(registry, settings, *formatter, log.get())) {
+        io_error_stop(with_system_text(*error, out));
+    }
+}
+
+void run(std::span<const CheckDescriptor> registry, const RunSettings& settings,
+         std::size_t workers, FdStream& out, const EnvLookup& env) {
+    const auto formatter =
+        make_run_formatter(out, settings, longest_name(registry), workers > 1, env);
+    const std::unique_ptr<LogFile> log = open_log(settings);
+    const auto verdict = run_checks(registry, settings, workers, *formatter, log.get());
+    if (const auto* error = std::get_if<IoError>(&verdict)) {
+        io_error_stop(with_system_text(*error, out));
+    }
+    if (!std::get<bool>(verdict)) end_process(failed_run_status);
+}
+
+void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv) {
+    const std::vector<std::string> arguments = collect_arguments(argc, argv);
+    refuse_unknown_bodies(registry);
+    const EnvLookup env = process_environment();
+    const std::string_view program_name = argc > 0 ? argv[0] : "cli_parse";
+    OptionsOutcome outcome = parse_runner_options(arguments, program_name, env);
+    // The report goes to fd 1 directly: std::cout is routed to the checks' captures.
+    FdStream out(STDOUT_FILENO);
+    if (const auto* help = std::get_if<HelpShown>(&outcome)) {
+        out << help->text << std::flush;
+        if (out.error()) io_error_stop(*out.error());
+        return;
+    }
+    if (const auto* refusal = std::get_if<OptionError>(&outcome)) {
+        (void)write_all(2, "error: " + refusal->message + "\n");
+        end_process(failed_run_status);
+    }
+    const RunSettings& settings = std::get<RunSettings>(outcome);
+    // Settled before anything reaches standard output, so an unusable CHECK_THREADS stops the
+    // runner with nothing half-written.
+    const std::size_t workers = settings.list ? 1 : worker_count(settings, env);
+    write_logfile_warning(settings, out);
+    if (settings.list) {
+        list(registry, settings, out);
+        return;
+    }
+    run(registry, settings, workers, out, env);
+}
+
+}  // namespace
+
+void run_registry(std::span<const CheckDescriptor> registry, int argc, char** argv) {
+    // A closed pipe on the report is an I/O error to report, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+    route_standard_streams();
+    try {
+        run_entry(registry, argc, argv);
+    } catch (const Failure& failure) {
+        report_failure(failure.where(), failure.what());
+        end_process(failed_run_status);
+    } catch (const std::exception& error) {
+        report_failure(runner_location(), error.what());
+        end_process(failed_run_status);
+    }
+}
+
+}  // namespace runner
