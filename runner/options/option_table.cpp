@@ -3,25 +3,26 @@
 namespace runner {
 namespace {
 
+// Each line of a help text is refilled on its own, so a paragraph is one line here.
 constexpr std::string_view report_time_help =
     "Show execution time of each test.\n"
     "\n"
-    "The warn and critical times of each kind of test come from the CHECK_TIME_UNIT,\n"
+    "The warn and critical times of each kind of test are read from the CHECK_TIME_UNIT, "
     "CHECK_TIME_INTEGRATION and CHECK_TIME_DOC environment variables.\n"
     "\n"
-    "Each variable holds WARN_TIME,CRITICAL_TIME in milliseconds: `500,2000` means\n"
-    "a warning from 0.5 seconds on and a critical time of 2 seconds.\n"
+    "Each one holds WARN_TIME,CRITICAL_TIME in milliseconds: `500,2000` means a warn time of "
+    "0.5 seconds and a critical time of 2 seconds.\n"
     "\n"
     "Not available for --format=terse";
 
 constexpr std::string_view ensure_time_help =
     "Treat excess of the test execution time limit as error.\n"
     "\n"
-    "The limits come from the CHECK_TIME_UNIT, CHECK_TIME_INTEGRATION and\n"
-    "CHECK_TIME_DOC environment variables, each holding WARN_TIME,CRITICAL_TIME in\n"
-    "milliseconds, as with --report-time (for example `500,2000`).\n"
+    "The limits are read from the CHECK_TIME_UNIT, CHECK_TIME_INTEGRATION and CHECK_TIME_DOC "
+    "environment variables, as WARN_TIME,CRITICAL_TIME in milliseconds (for example `500,2000`), "
+    "as for --report-time.\n"
     "\n"
-    "A test fails when it runs for the critical time or longer.";
+    "The critical time is the limit: a test that runs for it or longer fails.";
 
 using enum OptionId;
 using enum OptionKind;
@@ -30,9 +31,9 @@ constexpr std::array<OptionSpec, option_count> table{{
     {IncludeIgnored, "include-ignored", '\0', "", Flag, true, "Run ignored and not ignored tests"},
     {Ignored, "ignored", '\0', "", Flag, true, "Run only ignored tests"},
     {ForceRunInProcess, "force-run-in-process", '\0', "", Flag, true,
-     "Forces tests to run in-process when a failure would abort the process"},
+     "Run tests inside this process even where a failure would abort it"},
     {ExcludeShouldPanic, "exclude-should-panic", '\0', "", Flag, true,
-     "Excludes tests marked as expected to fail"},
+     "Leave out tests that are expected to fail"},
     {Test, "test", '\0', "", Flag, true, "Run tests and not benchmarks"},
     {Bench, "bench", '\0', "", Flag, true, "Run benchmarks instead of tests"},
     {List, "list", '\0', "", Flag, true, "List all tests and benchmarks"},
@@ -61,8 +62,8 @@ constexpr std::array<OptionSpec, option_count> table{{
      "            junit  = Output a JUnit document"},
     {ShowOutput, "show-output", '\0', "", Flag, true, "Show captured stdout of successful tests"},
     {UnstableSwitch, "", unstable_switch_letter, unstable_switch_value, Value, true,
-     "Enable options of the unstable group (needs CHECK_UNSTABLE set).\n"
-     "unstable-options = allow use of experimental features"},
+     "Enable the unstable options (only while CHECK_UNSTABLE is set):\n"
+     "unstable-options = Allow use of experimental features"},
     {ReportTime, "report-time", '\0', "", Flag, true, report_time_help},
     {EnsureTime, "ensure-time", '\0', "", Flag, true, ensure_time_help},
     {Shuffle, "shuffle", '\0', "", Flag, true, "Run tests in random order"},
