@@ -13,7 +13,7 @@ const char* kind_name(ErrorKind kind) {
         case ErrorKind::HelpRequested:
             return "help requested";
         case ErrorKind::HelpWhenEmpty:
-            return "help shown for an empty command";
+            return "help for an empty command";
         case ErrorKind::UnknownSubcommand:
             return "unknown subcommand";
         case ErrorKind::UnknownArgument:

@@ -63,6 +63,7 @@ std::string described(const Arg& arg) {
     auto add_note = [&](const std::string& note) { text += (text.empty() ? "" : " ") + note; };
     if (arg.default_value()) add_note("(default: " + *arg.default_value() + ")");
     if (arg.is_required() && !arg.is_positional()) add_note("(required)");
+    if (arg.action() == Action::Append && !arg.is_positional()) add_note("(may be repeated)");
     return text;
 }
 

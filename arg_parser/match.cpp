@@ -69,8 +69,30 @@ public:
     }
 
 private:
+    // Help wins over a refusal met before it, so --help works whatever else is on the line.
     Error fail(ErrorKind kind, std::string message) const {
+        if (kind != ErrorKind::HelpRequested && help_flag_follows()) {
+            return Error(ErrorKind::HelpRequested, help_requested_message(path_))
+                .formatted_at(command_, path_);
+        }
         return Error(kind, std::move(message)).formatted_at(command_, path_);
+    }
+
+    // Only this command's own words count: not a list's values, nor what follows "--" or a
+    // subcommand's name.
+    bool help_flag_follows() const {
+        if (options_ended_ || trailing_started_ || descending_) return false;
+        for (std::size_t i = next_; i < words_.size(); ++i) {
+            const std::string_view word = words_[i];
+            if (word == "--" || command_.find_subcommand(word)) return false;
+            if (word == "--help" && is_help_long(command_, "help")) return true;
+            if (word == "-h" && is_help_short(command_, 'h')) return true;
+        }
+        return false;
+    }
+
+    static std::string help_requested_message(const std::string& path) {
+        return "the help of `" + path + "` was asked for";
     }
 
     Step check_utf8(std::string_view word) const {
@@ -85,9 +107,7 @@ private:
         const LongOptionWord option = split_long_option(word);
         if (is_help_long(command_, option.name)) return help_flag("--help", option.value);
         const Arg* arg = command_.find_long(option.name);
-        if (!arg)
-            return fail(ErrorKind::UnknownArgument,
-                        "unknown option " + text::quoted(word.substr(0, 2 + option.name.size())));
+        if (!arg) return unknown_option(text::quoted(word.substr(0, 2 + option.name.size())));
         return occurrence(*arg, option.value);
     }
 
@@ -100,7 +120,7 @@ private:
             if (rest.starts_with('=')) attached = rest.substr(1);
             if (is_help_short(command_, letter)) return help_flag("-h", attached);
             const Arg* arg = command_.find_short(letter);
-            if (!arg) return fail(ErrorKind::UnknownArgument, "unknown option " + unknown_short(word, pos));
+            if (!arg) return unknown_option(unknown_short(word, pos));
             if (arg->takes_value() && !attached && !rest.empty()) attached = rest;
             if (arg->takes_value() || attached) return occurrence(*arg, attached);
             if (Step error = occurrence(*arg, std::nullopt)) return error;
@@ -108,16 +128,21 @@ private:
         return std::nullopt;
     }
 
+    Step unknown_option(const std::string& shown) const {
+        return fail(ErrorKind::UnknownArgument, "`" + path_ + "` has no option " + shown);
+    }
+
+    // The one letter when it can be shown alone, else the whole word.
     static std::string unknown_short(std::string_view word, std::size_t pos) {
         const char letter = word[pos];
         const bool printable = letter > ' ' && letter < 0x7F;
         if (pos == 1 || !printable) return text::quoted(word);
-        return text::quoted(std::string("-") + letter) + " in " + text::quoted(word);
+        return text::quoted(std::string("-") + letter) + " (in " + text::quoted(word) + ")";
     }
 
     Step help_flag(std::string_view spelled, std::optional<std::string_view> attached) const {
         if (attached) return given_to_flag(spelled, *attached);
-        return fail(ErrorKind::HelpRequested, "help requested for `" + path_ + "`");
+        return fail(ErrorKind::HelpRequested, help_requested_message(path_));
     }
 
     Step given_to_flag(std::string_view flag, std::string_view value) const {
@@ -200,8 +225,8 @@ private:
             return fail(ErrorKind::UnknownSubcommand,
                         "`" + path_ + "` has no subcommand named " + text::quoted(word));
         }
-        return fail(ErrorKind::UnexpectedValue,
-                    "unexpected word " + text::quoted(word) + ": `" + path_ + "` takes no further values");
+        return fail(ErrorKind::UnexpectedValue, "the word " + text::quoted(word) + " is left over: `" +
+                                                    path_ + "` takes no further values");
     }
 
     // --- the end of this command's words ---
@@ -227,8 +252,7 @@ private:
     }
 
     Error missing_required(const std::vector<std::string>& missing) const {
-        std::string message =
-            missing.size() == 1 ? "missing required argument " : "missing required arguments ";
+        std::string message = "no value given for the required ";
         for (std::size_t i = 0; i < missing.size(); ++i) message += (i ? ", " : "") + missing[i];
         return fail(ErrorKind::MissingRequiredArgument, std::move(message));
     }
@@ -256,6 +280,7 @@ private:
     // --- subcommands ---
 
     ParseOutcome descend(const Command& sub) {
+        descending_ = true;
         if (Step error = finish_own_arguments()) return std::move(*error);
         ParseOutcome nested = CommandMatcher(sub, path_ + " " + sub.name(), words_.subspan(next_)).run();
         if (auto* error = std::get_if<Error>(&nested)) return std::move(*error);
@@ -280,8 +305,7 @@ private:
             target = sub;
             path += " " + sub->name();
         }
-        return Error(ErrorKind::HelpRequested, "help requested for `" + path + "`")
-            .formatted_at(*target, path);
+        return Error(ErrorKind::HelpRequested, help_requested_message(path)).formatted_at(*target, path);
     }
 
     const Command& command_;
@@ -295,6 +319,7 @@ private:
     std::size_t filled_ = 0;  // values in the current positional
     bool options_ended_ = false;
     bool trailing_started_ = false;
+    bool descending_ = false;  // the words left belong to a subcommand
 };
 
 }  // namespace
