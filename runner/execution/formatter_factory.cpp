@@ -1,20 +1,12 @@
 #include "runner/execution/formatter_factory.hpp"
 
-#if __has_include("runner/console/pretty_formatter.hpp")
-#define CONSOLE_FORMATTERS_READY 1
 #include "runner/console/colour_choice.hpp"
 #include "runner/console/pretty_formatter.hpp"
 #include "runner/console/terse_formatter.hpp"
-#else
-#define CONSOLE_FORMATTERS_READY 0
-#include "runner/reports/json_formatter.hpp"
-#endif
 #include "runner/reports/json_formatter.hpp"
 #include "runner/reports/junit_formatter.hpp"
 
 namespace runner {
-
-#if CONSOLE_FORMATTERS_READY
 
 std::unique_ptr<ReportFormatter> make_run_formatter(std::ostream& out, const RunSettings& settings,
                                                     std::size_t max_name_length, bool parallel,
@@ -27,12 +19,13 @@ std::unique_ptr<ReportFormatter> make_run_formatter(std::ostream& out, const Run
     switch (settings.format) {
     case OutputFormat::Pretty: break;
     case OutputFormat::Terse:
-        return std::make_unique<TerseFormatter>(out, palette(), max_name_length, parallel);
+        return std::make_unique<TerseFormatter>(out, palette(), max_name_length, parallel,
+                                                settings.show_output);
     case OutputFormat::Json: return std::make_unique<JsonFormatter>(out, settings.show_output);
     case OutputFormat::Junit: return std::make_unique<JunitFormatter>(out, settings.show_output);
     }
     return std::make_unique<PrettyFormatter>(out, palette(), max_name_length, parallel,
-                                             settings.time_options);
+                                             settings.time_options, settings.show_output);
 }
 
 std::unique_ptr<ReportFormatter> make_listing_formatter(std::ostream& out,
@@ -50,22 +43,5 @@ std::unique_ptr<ReportFormatter> make_listing_formatter(std::ostream& out,
     return std::make_unique<PrettyFormatter>(out, std::make_unique<NoColourPalette>(),
                                              max_name_length, false, std::nullopt);
 }
-
-#else
-
-std::unique_ptr<ReportFormatter> make_run_formatter(std::ostream& out, const RunSettings& settings,
-                                                    std::size_t, bool, const EnvLookup&) {
-    if (settings.format == OutputFormat::Junit) {
-        return std::make_unique<JunitFormatter>(out, settings.show_output);
-    }
-    return std::make_unique<JsonFormatter>(out, settings.show_output);
-}
-
-std::unique_ptr<ReportFormatter> make_listing_formatter(std::ostream& out, const RunSettings&,
-                                                        std::size_t) {
-    return std::make_unique<JsonFormatter>(out);
-}
-
-#endif
 
 }  // namespace runner

@@ -1,0 +1,149 @@
+// A check program with synthetic checks, for the runner's end-to-end tests: checks that pass,
+// fail in each way a check can, print, are ignored, must fail, or take their time.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <iostream>
+#include <source_location>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "runner/execution/assertions.hpp"
+#include "runner/execution/capture.hpp"
+#include "runner/runner.hpp"
+
+namespace {
+
+using runner::BodyOutcome;
+
+constexpr std::string_view source_path = "tests/runner_fixture";
+
+runner::FailureLocation here(std::source_location where = std::source_location::current()) {
+    return {std::string(source_path), static_cast<std::uint32_t>(where.line()),
+            static_cast<std::uint32_t>(where.column())};
+}
+
+BodyOutcome passes() { return {}; }
+
+BodyOutcome fail_equality() {
+    std::cout << "about to compare\n";
+    runner::assert_equal(std::uint64_t{300}, std::uint64_t{500},
+                         [](std::uint64_t value) { return std::to_string(value); }, here());
+    return {};
+}
+
+BodyOutcome fail_returned_text() { return "returned as a failure"; }
+
+BodyOutcome fail_std_exception() { throw std::runtime_error("out of range somewhere"); }
+
+BodyOutcome fail_with_long_message() {
+    runner::fail("long: " + std::string(600, 'x'), here());
+}
+
+BodyOutcome fatal_terminate() {
+    std::cout << "written before the end\n";
+    std::terminate();
+}
+
+BodyOutcome pass_helper_thread_output() {
+    std::thread helper([capture = runner::current_capture()] {
+        runner::ScopedCapture inherit(capture);
+        std::cout << "from the helper thread\n";
+    });
+    helper.join();
+    return {};
+}
+
+BodyOutcome pass_printing() {
+    std::cout << "to standard output\n";
+    std::cerr << "to standard error\n";
+    return {};
+}
+
+BodyOutcome should_fail_fails() { runner::fail("failing as expected", here()); }
+
+BodyOutcome should_fail_text_non_text() { throw 42; }
+
+BodyOutcome slow_sleeps() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return {};
+}
+
+struct Entry {
+    std::string_view name;
+    runner::CheckFn body;
+    runner::ShouldFail should_fail = {};
+    bool ignore = false;
+    std::optional<std::string_view> ignore_message = std::nullopt;
+};
+
+constexpr runner::CheckDescriptor descriptor(const Entry& entry, std::uint64_t line) {
+    return runner::CheckDescriptor{
+        .name = entry.name,
+        .ignore = entry.ignore,
+        .ignore_message = entry.ignore_message,
+        .source_path = source_path,
+        .start_line = line,
+        .start_col = 4,
+        .end_line = line,
+        .end_col = 4 + entry.name.size(),
+        .should_fail = entry.should_fail,
+        .compile_fail = false,
+        .compile_only = false,
+        .kind = runner::CheckKind::Integration,
+        .body = {runner::BodyKind::Check, entry.body, nullptr},
+    };
+}
+
+using runner::ShouldFail;
+using runner::ShouldFailMode;
+
+constexpr std::array entries{
+    Entry{"fail_equality", fail_equality},
+    Entry{"fail_returned_text", fail_returned_text},
+    Entry{"fail_std_exception", fail_std_exception},
+    Entry{"fail_with_long_message", fail_with_long_message},
+    Entry{"fatal_terminate", fatal_terminate},
+    Entry{"ignored_plain", passes, {}, true},
+    Entry{"ignored_with_reason", passes, {}, true, "not on this machine"},
+    Entry{"pass_helper_thread_output", pass_helper_thread_output},
+    Entry{"pass_plain", passes},
+    Entry{"pass_printing", pass_printing},
+    Entry{"should_fail_fails", should_fail_fails, {ShouldFailMode::Yes, {}}},
+    Entry{"should_fail_passes", passes, {ShouldFailMode::Yes, {}}},
+    Entry{"should_fail_text_found", should_fail_fails, {ShouldFailMode::YesWithText, "as exp"}},
+    Entry{"should_fail_text_missing", should_fail_fails,
+          {ShouldFailMode::YesWithText, "a \"quoted\" text"}},
+    Entry{"should_fail_text_non_text", should_fail_text_non_text,
+          {ShouldFailMode::YesWithText, "anything"}},
+    Entry{"slow_sleeps", slow_sleeps},
+    Entry{"terse_01", passes},
+    Entry{"terse_02", passes},
+    Entry{"terse_03", passes},
+    Entry{"terse_04", passes},
+    Entry{"terse_05", passes},
+    Entry{"terse_06", passes},
+    Entry{"terse_07", passes},
+    Entry{"terse_08", passes},
+    Entry{"terse_09", passes},
+    Entry{"terse_10", passes},
+    Entry{"terse_11_fails", fail_equality},
+    Entry{"terse_12", passes},
+};
+
+// Lines are nominal: each check "stands" ten lines after the previous one.
+constexpr auto registry = [] {
+    std::array<runner::CheckDescriptor, entries.size()> table{};
+    for (std::size_t i = 0; i < entries.size(); ++i) table[i] = descriptor(entries[i], 10 * (i + 1));
+    return table;
+}();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    runner::run_registry(registry, argc, argv);
+    return 0;
+}
