@@ -20,11 +20,11 @@ bool stdout_is_terminal();
 // The variables that choose the terminal description. A value that is not valid UTF-8 counts
 // as unset, except the paths TERMINFO and HOME, which are taken as bytes.
 struct TerminalEnv {
-    std::optional<std::string> term;
-    std::optional<std::string> terminfo;
-    std::optional<std::string> terminfo_dirs;
-    std::optional<std::string> home;
-    std::optional<std::string> msyscon;
+    std::optional<std::string> term{};
+    std::optional<std::string> terminfo{};
+    std::optional<std::string> terminfo_dirs{};
+    std::optional<std::string> home{};
+    std::optional<std::string> msyscon{};
 };
 TerminalEnv terminal_env(const EnvLookup& env);
 

@@ -16,18 +16,16 @@ constexpr ConsoleAttributes console_bits(unsigned number) {
     return (number % 16) >= 8 ? static_cast<ConsoleAttributes>(bits | intensity) : bits;
 }
 
-constexpr ConsoleAttributes background_of(ConsoleAttributes attributes) {
-    return static_cast<ConsoleAttributes>(attributes & 0xF0);
-}
+constexpr ConsoleAttributes foreground_bits = 0x000F;
 
 }  // namespace
 
 ConsoleAttributes console_colour_attributes(unsigned number, ConsoleAttributes start) {
-    return static_cast<ConsoleAttributes>(console_bits(number) | background_of(start));
+    return static_cast<ConsoleAttributes>((start & ~foreground_bits) | console_bits(number));
 }
 
 ConsoleAttributes console_reset_attributes(ConsoleAttributes start) {
-    return static_cast<ConsoleAttributes>(start & 0xFF);
+    return start;
 }
 
 }  // namespace runner::console

@@ -13,11 +13,11 @@ using ConsoleAttributes = std::uint16_t;
 // What the palette assumes when the console's attributes cannot be read: white on black.
 inline constexpr ConsoleAttributes unreadable_console_attributes = 0x07;
 
-// The attributes showing palette colour `number` (0 to 15) over the background that was in
-// place at start; numbers 8 to 15 are the intense variants.
+// The start attributes with the foreground replaced by palette colour `number` (0 to 15), so
+// the background stays; numbers 8 to 15 are the intense variants.
 ConsoleAttributes console_colour_attributes(unsigned number, ConsoleAttributes start);
 
-// What a reset restores: the colours that were in place at start.
+// What a reset restores: the attributes read at start.
 ConsoleAttributes console_reset_attributes(ConsoleAttributes start);
 
 #ifdef _WIN32

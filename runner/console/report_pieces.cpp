@@ -58,7 +58,8 @@ IoStatus ConsoleWriter::coloured(Tone tone, std::string_view text) {
 IoStatus ConsoleWriter::flushed() {
     if (out_) out_.flush();
     if (out_) return std::nullopt;
-    return IoError{io_error_text(errno)};
+    if (!first_error_) first_error_ = IoError{io_error_text(errno)};
+    return first_error_;
 }
 
 std::string run_start_text(const RunStart& start) {

@@ -16,7 +16,8 @@
 namespace runner::console {
 
 // Writes one piece at a time and flushes after each, so progress shows while checks run.
-// A failed stream gives an IoError carrying the system's error text when there is one.
+// A failed stream gives an IoError carrying the system's error text when there is one; later
+// pieces give the same error, since a failed stream no longer tries to write.
 class ConsoleWriter {
 public:
     ConsoleWriter(std::ostream& out, std::unique_ptr<Palette> palette);
@@ -28,6 +29,7 @@ private:
 
     std::ostream& out_;
     std::unique_ptr<Palette> palette_;
+    std::optional<IoError> first_error_;
 };
 
 // "\nrunning 3 tests (shuffle seed: 7)\n"
