@@ -1,0 +1,44 @@
+#include "runner/execution/failure_report.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runner/execution/capture.hpp"
+
+namespace runner {
+namespace {
+
+TEST(FailureReport, TextHasTheFixedShape) {
+    EXPECT_EQ(failure_report_text("parse_send", 4242, {"tests\\cli_parse", 108, 5},
+                                  "assertion failed: !deferred"),
+              "\nthread 'parse_send' (4242) panicked at tests\\cli_parse:108:5:\n"
+              "assertion failed: !deferred\n");
+}
+
+std::string reported(std::string_view message) {
+    const auto capture = std::make_shared<CaptureBuffer>();
+    const ScopedCapture guard(capture);
+    report_failure({"f", 1, 2}, message);
+    return capture->contents();
+}
+
+// Whichever report of the process was first, a later one never repeats the hint; a report too
+// long for the buffer is still whole.
+TEST(FailureReport, HintAtMostOnceAndLongReportsWhole) {
+    (void)reported("first");
+    const std::string second = reported("second");
+    EXPECT_TRUE(second.ends_with("panicked at f:1:2:\nsecond\n")) << second;
+    const std::string long_message(2000, 'x');
+    const std::string long_report = reported(long_message);
+    EXPECT_TRUE(long_report.ends_with(":\n" + long_message + "\n"));
+    EXPECT_TRUE(long_report.starts_with("\nthread '"));
+}
+
+TEST(FailureReport, RunnerLocationsAreRelativeToTheSourceTree) {
+    const FailureLocation where = runner_location();
+    EXPECT_EQ(where.file, "runner/execution/failure_report_test.cpp");
+}
+
+}  // namespace
+}  // namespace runner

@@ -1,0 +1,42 @@
+#include "runner/execution/worker_count.hpp"
+
+#include <gtest/gtest.h>
+
+#include "runner/execution/check.hpp"
+
+#include <optional>
+#include <string>
+
+namespace runner {
+namespace {
+
+EnvLookup threads_variable(std::optional<std::string> value) {
+    return [value](std::string_view name) -> std::optional<std::string> {
+        return name == "CHECK_THREADS" ? value : std::nullopt;
+    };
+}
+
+TEST(WorkerCount, OptionThenVariableThenProcessors) {
+    RunSettings settings;
+    EXPECT_GE(worker_count(settings, threads_variable(std::nullopt)), 1u);
+    EXPECT_EQ(worker_count(settings, threads_variable("+3")), 3u);
+    EXPECT_EQ(worker_count(settings, threads_variable("12")), 12u);
+    settings.test_threads = 2;
+    EXPECT_EQ(worker_count(settings, threads_variable("0")), 2u) << "the variable is not read";
+}
+
+TEST(WorkerCount, AnUnusableVariableStopsTheRunner) {
+    for (const std::string value : {"0", "abc", "-1", "", "3x", " 3", "+"}) {
+        SCOPED_TRACE(value);
+        try {
+            (void)worker_count({}, threads_variable(value));
+            ADD_FAILURE() << "accepted";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.what(),
+                      "CHECK_THREADS is `" + value + "`, should be a positive integer.");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace runner

@@ -1,0 +1,137 @@
+#include "runner/execution/workers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "runner/execution/capture.hpp"
+#include "runner/execution/failure_report.hpp"
+
+namespace runner {
+namespace {
+
+CheckDescriptor check_of(CheckFn body) {
+    CheckDescriptor check;
+    check.name = "a_check";
+    check.source_path = "tests/here";
+    check.start_line = 7;
+    check.start_col = 4;
+    check.kind = CheckKind::Unit;
+    check.body = {BodyKind::Check, body, nullptr};
+    return check;
+}
+
+BodyOutcome prints_and_passes() {
+    std::cout << "out ";
+    std::cerr << "err";
+    return {};
+}
+
+BodyOutcome raises() { throw Failure("it broke", {"tests/here", 9, 13}); }
+BodyOutcome raises_non_text() { throw 3.5; }
+BodyOutcome returns_text() { return "returned failure"; }
+
+BodyOutcome helper_thread_prints() {
+    std::thread helper([capture = current_capture()] {
+        const ScopedCapture inherit(capture);
+        std::cout << "helper";
+    });
+    helper.join();
+    return {};
+}
+
+class RunCheck : public testing::Test {
+protected:
+    void SetUp() override { route_standard_streams(); }
+};
+
+TEST_F(RunCheck, CapturesWhatTheCheckAndItsHelpersPrint) {
+    EXPECT_EQ(run_check(check_of(prints_and_passes), {}).output, "out err");
+    EXPECT_EQ(run_check(check_of(helper_thread_prints), {}).output, "helper");
+    const CompletedCheck completed = run_check(check_of(prints_and_passes), {});
+    EXPECT_EQ(completed.result.kind, ResultKind::Ok);
+    EXPECT_FALSE(completed.exec_time.has_value()) << "timed only when asked";
+}
+
+TEST_F(RunCheck, AFailureReportLandsInTheCapture) {
+    set_thread_display_name("a_check");
+    const CompletedCheck completed = run_check(check_of(raises), {});
+    set_thread_display_name("main");
+    EXPECT_EQ(completed.result.kind, ResultKind::Failed);
+    EXPECT_TRUE(completed.output.starts_with("\nthread 'a_check' ("));
+    EXPECT_NE(completed.output.find(") panicked at tests/here:9:13:\nit broke\n"),
+              std::string::npos);
+}
+
+TEST_F(RunCheck, ReturnedTextAndNonTextPayloadsFail) {
+    const CompletedCheck returned = run_check(check_of(returns_text), {});
+    EXPECT_EQ(returned.result.kind, ResultKind::Failed);
+    EXPECT_NE(returned.output.find("panicked at tests/here:7:4:\nreturned failure\n"),
+              std::string::npos);
+
+    CheckDescriptor with_text = check_of(raises_non_text);
+    with_text.should_fail = {ShouldFailMode::YesWithText, "x"};
+    const CompletedCheck other = run_check(with_text, {});
+    EXPECT_EQ(other.result.kind, ResultKind::FailedWithMessage);
+    EXPECT_NE(other.result.message.find("found non-string value: `double`"), std::string::npos);
+}
+
+TEST_F(RunCheck, TimesAndLimitsWhenAsked) {
+    TimeOptions limits;
+    limits.error_on_excess = true;
+    limits.unit = {std::chrono::nanoseconds(0), std::chrono::nanoseconds(0)};
+    const CompletedCheck completed = run_check(check_of(prints_and_passes), {true, limits, false});
+    ASSERT_TRUE(completed.exec_time.has_value());
+    EXPECT_EQ(completed.result.kind, ResultKind::FailedByTimeLimit);
+}
+
+TEST_F(RunCheck, WithoutCaptureNothingIsKept) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const CompletedCheck completed = run_check(check_of(prints_and_passes), {false, {}, false});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "out ");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "err");
+    EXPECT_EQ(completed.output, "");
+}
+
+TEST(CompletionChannel, DeliversInOrderAndGivesUpAtTheDeadline) {
+    CompletionChannel channel;
+    EXPECT_FALSE(channel.receive_until(std::chrono::steady_clock::now()).has_value());
+    std::thread producer([&] {
+        for (std::size_t slot = 0; slot < 3; ++slot) channel.send({slot, {}});
+    });
+    for (std::size_t slot = 0; slot < 3; ++slot) {
+        const auto message = channel.receive_until(std::nullopt);
+        ASSERT_TRUE(message.has_value());
+        EXPECT_EQ(message->slot, slot);
+    }
+    producer.join();
+}
+
+TEST(StartCheck, RunsOnANamedThreadAndArrivesOnTheChannel) {
+    route_standard_streams();
+    static std::string seen_name;
+    const CheckFn body = []() -> BodyOutcome {
+        char name[16] = {};
+        ::pthread_getname_np(::pthread_self(), name, sizeof name);
+        seen_name = name;
+        std::cout << thread_display_name();
+        return {};
+    };
+    CheckDescriptor check = check_of(body);
+    check.name = "a_rather_long_check_name";
+    const auto channel = std::make_shared<CompletionChannel>();
+    const std::optional<pthread_t> thread = start_check(check, {}, channel, 5);
+    const auto message = channel->receive_until(std::nullopt);
+    if (thread) ::pthread_join(*thread, nullptr);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->slot, 5u);
+    EXPECT_EQ(message->check.output, "a_rather_long_check_name") << "reports keep the full name";
+    EXPECT_EQ(seen_name, "a_rather_long_c") << "the system keeps 15 bytes";
+}
+
+}  // namespace
+}  // namespace runner
