@@ -35,6 +35,13 @@ BodyOutcome fail_equality() {
     return {};
 }
 
+// Output that a JSON line and a JUnit document must carry intact: a CDATA end, a quote, a
+// processing-instruction start and control characters (ESC from colour, a bell, DEL).
+BodyOutcome fail_printing_markup() {
+    std::cout << "a ]]> b \"quoted\" <?pi?> \x1b[31mred\x1b[0m \x07 \x7f tab\there\n";
+    runner::fail("markup printed", here());
+}
+
 BodyOutcome fail_returned_text() { return "returned as a failure"; }
 
 BodyOutcome fail_std_exception() { throw std::runtime_error("out of range somewhere"); }
@@ -103,6 +110,7 @@ using runner::ShouldFailMode;
 
 constexpr std::array entries{
     Entry{"fail_equality", fail_equality},
+    Entry{"fail_printing_markup", fail_printing_markup},
     Entry{"fail_returned_text", fail_returned_text},
     Entry{"fail_std_exception", fail_std_exception},
     Entry{"fail_with_long_message", fail_with_long_message},
