@@ -62,6 +62,9 @@ const Accepted accepted[] = {
     {"trailing list takes every later word once started; options before it still read",
      {"tasks", "note", "--pin", "5", "a", "--pin", "-p", "--", "-", "help", "--help"},
      R"(note(id="5" pin=true words="a","--pin","-p","--","-","help","--help"))"},
+    {"an option between the positionals and the list's first word is still an option",
+     {"tasks", "note", "5", "--pin", "a", "--pin"},
+     R"(note(id="5" pin=true words="a","--pin"))"},
     {"trailing list left out stores nothing", {"tasks", "note", "5"}, R"(note(id="5" pin=false))"},
     {"a hidden subcommand matches like a visible one; a leading underscore is ordinary",
      {"tasks", "_purge", "--force"},
@@ -165,6 +168,10 @@ const Refused refused[] = {
      {"tasks", "add", "x", "--bogus=1"},
      ErrorKind::UnknownArgument,
      "`tasks add` has no option \"--bogus\""},
+    {"a parent's option is not accepted after its subcommand",
+     {"tasks", "group", "make", "g", "--verbose"},
+     ErrorKind::UnknownArgument,
+     "`tasks group make` has no option \"--verbose\""},
     {"missing required positional",
      {"tasks", "add"},
      ErrorKind::MissingRequiredArgument,
@@ -229,7 +236,10 @@ TEST(Matching, RefusesEachRuleWithItsKind) {
         SCOPED_TRACE(rule);
         const auto outcome = parse_tasks(argv);
         const auto* error = std::get_if<arg_parser::Error>(&outcome);
-        ASSERT_NE(error, nullptr) << describe(outcome);
+        if (!error) {
+            ADD_FAILURE() << "accepted: " << describe(outcome);
+            continue;
+        }
         EXPECT_EQ(arg_parser::kind_name(error->kind()), std::string(arg_parser::kind_name(kind)));
         EXPECT_EQ(error->message(), message);
     }
@@ -258,14 +268,20 @@ TEST(Matching, RefusesEveryNumberThatIsNotPlainDecimalInRange) {
         SCOPED_TRACE("priority " + word);
         const auto outcome = parse_tasks({"tasks", "add", "x", "--priority=" + word});
         const auto* error = std::get_if<arg_parser::Error>(&outcome);
-        ASSERT_NE(error, nullptr) << describe(outcome);
+        if (!error) {
+            ADD_FAILURE() << "accepted: " << describe(outcome);
+            continue;
+        }
         EXPECT_EQ(error->kind(), ErrorKind::InvalidNumber);
     }
     for (const std::string word : {"18446744073709551616", "18446744073709551620", "184467440737095516150"}) {
         SCOPED_TRACE("due " + word);
         const auto outcome = parse_tasks({"tasks", "add", "x", "--due", word});
         const auto* error = std::get_if<arg_parser::Error>(&outcome);
-        ASSERT_NE(error, nullptr) << describe(outcome);
+        if (!error) {
+            ADD_FAILURE() << "accepted: " << describe(outcome);
+            continue;
+        }
         EXPECT_EQ(error->message(), "--due takes a whole number from 0 to 18446744073709551615, and \"" +
                                         word + "\" is too large");
     }
