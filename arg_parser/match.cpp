@@ -70,13 +70,15 @@ public:
 
 private:
     // Help wins over a refusal met before it, so --help works whatever else is on the line.
-    Error fail(ErrorKind kind, std::string message) const {
-        if (kind != ErrorKind::HelpRequested && help_flag_follows()) {
+    Error refuse(Error bare) const {
+        if (bare.kind() != ErrorKind::HelpRequested && help_flag_follows()) {
             return Error(ErrorKind::HelpRequested, help_requested_message(path_))
                 .formatted_at(command_, path_);
         }
-        return Error(kind, std::move(message)).formatted_at(command_, path_);
+        return std::move(bare).formatted_at(command_, path_);
     }
+
+    Error fail(ErrorKind kind, std::string message) const { return refuse(Error(kind, std::move(message))); }
 
     // Only this command's own words count: not a list's values, nor what follows "--" or a
     // subcommand's name.
@@ -197,7 +199,7 @@ private:
     Step store(const Arg& arg, std::string_view word) {
         auto converted = convert_word(arg, word);
         if (auto* error = std::get_if<Error>(&converted)) {
-            return std::move(*error).formatted_at(command_, path_);
+            return refuse(std::move(*error));
         }
         matches_.add_value(arg.id(), std::move(std::get<StoredValue>(converted)));
         return std::nullopt;
