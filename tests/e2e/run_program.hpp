@@ -47,12 +47,14 @@ inline void write_file(const std::string& path, std::string_view bytes) {
 }
 
 // The runner's own variables are dropped from the inherited environment, so a developer's
-// settings cannot change what a test sees; `settings` are added on top.
+// settings cannot change what a test sees; `settings` replace inherited values of the same name
+// (a lookup takes the first entry, so both would leave the inherited one in force).
 inline std::vector<std::string> environment_with(const Environment& settings) {
     std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
-        if (!text.starts_with("CHECK_") && !text.starts_with("NO_COLOR=")) entries.emplace_back(text);
+        const bool replaced = settings.contains(std::string(text.substr(0, text.find('='))));
+        if (!replaced && !text.starts_with("CHECK_") && !text.starts_with("NO_COLOR=")) entries.emplace_back(text);
     }
     for (const auto& [name, value] : settings) entries.push_back(name + "=" + value);
     return entries;
