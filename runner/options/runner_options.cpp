@@ -22,6 +22,7 @@ public:
     OptionsOutcome read() {
         if (auto error = open_unstable_options()) return *error;
         if (auto error = refuse_closed_unstable_flags()) return *error;
+        read_unstable_flags();
         read_time_options();
         if (auto error = read_shuffle()) return *error;
         if (auto error = read_shuffle_seed()) return *error;
@@ -60,10 +61,13 @@ private:
         return std::nullopt;
     }
 
-    void read_time_options() {
+    void read_unstable_flags() {
         settings_.force_run_in_process = split_.has(ForceRunInProcess);
         settings_.exclude_should_fail = split_.has(ExcludeShouldPanic);
         settings_.fail_fast = split_.has(FailFast);
+    }
+
+    void read_time_options() {
         if (!split_.has(ReportTime) && !split_.has(EnsureTime)) return;
         TimeOptions options;
         options.error_on_excess = split_.has(EnsureTime);
