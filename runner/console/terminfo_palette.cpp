@@ -42,19 +42,19 @@ std::string lower_hex(char32_t code_point) {
 class LetterLayoutLink {
 public:
     LetterLayoutLink(std::string_view name, const std::string& file) {
-        std::error_code error;
-        fs::path base = fs::temp_directory_path(error);
-        if (error) return;
-        std::string pattern = (base / "cli_parse-terminfo-XXXXXX").string();
 #ifdef _WIN32
         (void)name;
         (void)file;
 #else
-        if (::mkdtemp(pattern.data()) == nullptr) return;
+        std::error_code error;
+        const fs::path target = fs::absolute(file, error);
+        if (error) return;
+        std::string pattern = (fs::temp_directory_path(error) / "cli_parse-terminfo-XXXXXX").string();
+        if (error || ::mkdtemp(pattern.data()) == nullptr) return;
         directory_ = pattern;
         const fs::path letter = fs::path(directory_) / std::string(1, name.front());
-        fs::create_directory(letter, error);
-        if (!error) fs::create_symlink(fs::absolute(file, error), letter / std::string(name), error);
+        if (!fs::create_directory(letter, error) || error) return;
+        fs::create_symlink(target, letter / std::string(name), error);
         ready_ = !error;
 #endif
     }
