@@ -119,9 +119,10 @@ TEST(JsonReport, SeedAndTimesWhenAskedFor) {
     EXPECT_EQ(
         jq_lines(timed.out, R"(select(.type == "test" and .event == "ok") | (.exec_time | type) + "\n")"),
         "number\nnumber\nnumber\nnumber\n");
-    EXPECT_EQ(run_format(CLI_PARSE_BIN, "json", {"--report-time", "--exact", "parse_send"})
-                      .out.find(R"("event": "ok", "exec_time": )") == std::string::npos,
-              false);
+    // The field follows the event, and without --report-time no result line has it.
+    EXPECT_NE(timed.out.find(R"("event": "ok", "exec_time": )"), std::string::npos);
+    const ProgramRun untimed = run_format(CLI_PARSE_BIN, "json", {"parse_send"});
+    EXPECT_EQ(jq_lines(untimed.out, R"(select(.type == "test" and has("exec_time")) | .name)"), "");
 }
 
 TEST(JsonReport, Listing) {
