@@ -66,7 +66,7 @@ const Refusal refusals[] = {
     // The gate comes before every validation.
     {{"-X", "unstable-options"}, {}, gate_refusal},
     {{"--fail-fast", "-X", "unstable-options"}, {}, gate_refusal},
-    {{"-Xnightly"}, unstable, "Unrecognized option to `X`"},
+    {{"-Xexperimental"}, unstable, "Unrecognized option to `X`"},
     // Unstable flags, in their fixed order.
     {{"--force-run-in-process"}, {}, "The \"force-run-in-process\" flag is only accepted" + ending},
     {{"--exclude-should-panic"}, {}, "The \"exclude-should-panic\" flag is only accepted" + ending},
