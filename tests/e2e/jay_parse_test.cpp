@@ -1,68 +1,20 @@
 // jay-parse run as a process: which stream gets what, and the exit status.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/e2e/run_program.hpp"
 
 namespace {
 
-struct ProcessRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string read_and_remove(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    std::remove(path.c_str());
-    return text.str();
-}
-
-std::string temporary_file() {
-    std::string path = testing::TempDir() + "jay_parse_XXXXXX";
-    const int fd = ::mkstemp(path.data());
-    if (fd >= 0) ::close(fd);
-    return path;
-}
+using e2e::ProgramRun;
 
 // Each word is passed as one argument, unsplit, as a shell would after quoting.
-ProcessRun jay_parse(const std::vector<std::string>& words) {
-    std::vector<std::string> arguments{JAY_PARSE_BIN};
-    arguments.insert(arguments.end(), words.begin(), words.end());
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    const std::string out_path = temporary_file();
-    const std::string err_path = temporary_file();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(), O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(), O_WRONLY | O_TRUNC, 0);
-    ProcessRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, JAY_PARSE_BIN, &actions, nullptr, argv.data(), environ) == 0) {
-        int wait_status = 0;
-        ::waitpid(pid, &wait_status, 0);
-        run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = read_and_remove(out_path);
-    run.err = read_and_remove(err_path);
-    return run;
-}
+ProgramRun jay_parse(const std::vector<std::string>& words) { return e2e::run_program(JAY_PARSE_BIN, words); }
 
 TEST(JayParse, PrintsTheRenderingOfAParsedCommand) {
     struct Row {
@@ -78,7 +30,7 @@ TEST(JayParse, PrintsTheRenderingOfAParsedCommand) {
     };
     for (const auto& [words, out] : rows) {
         SCOPED_TRACE(testing::PrintToString(words));
-        const ProcessRun run = jay_parse(words);
+        const ProgramRun run = jay_parse(words);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, out);
         EXPECT_EQ(run.err, "");
@@ -88,7 +40,7 @@ TEST(JayParse, PrintsTheRenderingOfAParsedCommand) {
 TEST(JayParse, HelpGoesToStandardOutputWithSuccess) {
     for (const auto& words : {std::vector<std::string>{}, {"--help"}, {"help"}, {"live"}, {"signoff", "-h"}}) {
         SCOPED_TRACE(testing::PrintToString(words));
-        const ProcessRun run = jay_parse(words);
+        const ProgramRun run = jay_parse(words);
         EXPECT_EQ(run.status, 0);
         EXPECT_NE(run.out.find("Usage"), std::string::npos) << run.out;
         EXPECT_EQ(run.err, "");
@@ -99,7 +51,7 @@ TEST(JayParse, RefusalsGoToStandardErrorWithStatusTwo) {
     for (const auto& words : {std::vector<std::string>{"foobar"}, {"setup"}, {"poll", "myid", "--timeout", "ten"},
                               {"doctor", "--fix=yes"}, {"live", "frobnicate"}, {"send", "\xff"}}) {
         SCOPED_TRACE(testing::PrintToString(words));
-        const ProcessRun run = jay_parse(words);
+        const ProgramRun run = jay_parse(words);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(run.err.empty());
