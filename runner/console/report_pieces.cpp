@@ -15,12 +15,16 @@ std::string io_error_text(int error_number) {
     return std::system_category().message(error_number) + " (os error " + std::to_string(error_number) + ")";
 }
 
+// Built by appending: g++ 12 at -O2 takes string::insert here for an overlapping copy
+// (-Wrestrict, a false alarm) and the release build stops.
 std::string thousands(std::uint64_t value) {
-    std::string digits = std::to_string(value);
-    for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
-        digits.insert(static_cast<std::size_t>(at), ",");
+    const std::string digits = std::to_string(value);
+    std::string grouped;
+    for (std::size_t at = 0; at < digits.size(); ++at) {
+        if (at > 0 && (digits.size() - at) % 3 == 0) grouped += ',';
+        grouped += digits[at];
     }
-    return digits;
+    return grouped;
 }
 
 std::string plural(std::uint64_t count, std::string_view noun) {
