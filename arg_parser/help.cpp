@@ -61,7 +61,9 @@ std::string option_left_column(const Arg& arg) {
 std::string described(const Arg& arg) {
     std::string text = arg.help();
     auto add_note = [&](const std::string& note) { text += (text.empty() ? "" : " ") + note; };
-    if (arg.default_value()) add_note("(default: " + *arg.default_value() + ")");
+    const std::string default_note = arg.default_value() ? "(default: " + *arg.default_value() + ")" : "";
+    // A help text that already names its default would otherwise show it twice.
+    if (!default_note.empty() && text.find(default_note) == std::string::npos) add_note(default_note);
     if (arg.is_required() && !arg.is_positional()) add_note("(required)");
     if (arg.action() == Action::Append && !arg.is_positional()) add_note("(may be repeated)");
     return text;
