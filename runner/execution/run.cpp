@@ -16,7 +16,6 @@ namespace runner {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto long_running_notice = std::chrono::seconds(60);
 
 bool is_failure(ResultKind kind) {
     return kind == ResultKind::Failed || kind == ResultKind::FailedWithMessage ||
@@ -56,8 +55,9 @@ void count(const CompletedCheck& check, RunState& state) {
 // The coordinator's side of a run: what is running, the notices due, the state, the outputs.
 class Coordinator {
 public:
-    Coordinator(const RunSettings& settings, ReportFormatter& formatter, LogFile* log)
-        : settings_(settings), formatter_(formatter), log_(log),
+    Coordinator(const RunSettings& settings, ReportFormatter& formatter, LogFile* log,
+                std::chrono::nanoseconds notice_after)
+        : settings_(settings), formatter_(formatter), log_(log), notice_after_(notice_after),
           channel_(std::make_shared<CompletionChannel>()) {
         options_.capture = !settings.no_capture;
         options_.time_options = settings.time_options;
@@ -76,7 +76,7 @@ private:
         for (std::size_t slot = 0; slot < checks.size(); ++slot) {
             if (IoStatus error = formatter_.check_started(checks[slot])) return error;
             start(checks[slot], slot);
-            WorkerMessage done = *channel_.get()->receive_until(std::nullopt);
+            WorkerMessage done = *channel_->receive_until(std::nullopt);
             join(done.slot);
             if (IoStatus error = report(done.check)) return error;
             if (settings_.fail_fast && is_failure(done.check.result.kind)) return {};
@@ -89,7 +89,7 @@ private:
         while (next < checks.size() || !running_.empty()) {
             while (running_.size() < workers && next < checks.size()) {
                 const CheckDescriptor& check = checks[next];
-                notices_.push_back({next, Clock::now() + long_running_notice, check});
+                notices_.push_back({next, Clock::now() + notice_after_, check});
                 if (IoStatus error = formatter_.check_started(check)) return error;
                 start(check, next++);
             }
@@ -155,6 +155,7 @@ private:
     const RunSettings& settings_;
     ReportFormatter& formatter_;
     LogFile* log_;
+    std::chrono::nanoseconds notice_after_;
     CheckRunOptions options_;
     std::shared_ptr<CompletionChannel> channel_;
     std::map<std::size_t, std::optional<pthread_t>> running_;  // by slot; empty: no thread
@@ -178,13 +179,14 @@ void split_benchmarks(std::vector<CheckDescriptor>& checks, std::vector<CheckDes
 
 std::variant<bool, IoError> run_checks(std::span<const CheckDescriptor> registry,
                                        const RunSettings& settings, std::size_t workers,
-                                       ReportFormatter& formatter, LogFile* log) {
+                                       ReportFormatter& formatter, LogFile* log,
+                                       std::chrono::nanoseconds notice_after) {
     const auto run_started = Clock::now();
     Selection selection = select_checks(registry, settings);
     const std::optional<std::uint64_t> seed = shuffle_seed(settings);
     if (IoStatus error = formatter.run_started({selection.checks.size(), seed})) return *error;
 
-    Coordinator coordinator(settings, formatter, log);
+    Coordinator coordinator(settings, formatter, log, notice_after);
     RunState& state = coordinator.state();
     state.total = selection.checks.size();
     state.filtered_out = selection.filtered_out;

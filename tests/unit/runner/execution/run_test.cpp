@@ -1,0 +1,145 @@
+#include "runner/execution/run.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runner/execution/capture.hpp"
+
+namespace runner {
+namespace {
+
+// Records each event with the check's name, and what the state held when a result arrived.
+class RecordingFormatter final : public ReportFormatter {
+public:
+    std::vector<std::string> events;
+    std::vector<std::uint64_t> passed_before_result;
+    RunState final_state;
+
+    IoStatus run_started(const RunStart& start) override {
+        events.push_back("run_started " + std::to_string(start.check_count));
+        return {};
+    }
+    IoStatus check_started(const CheckDescriptor& check) override {
+        events.push_back("started " + std::string(check.name));
+        return {};
+    }
+    IoStatus check_timed_out(const CheckDescriptor& check) override {
+        events.push_back("timed_out " + std::string(check.name));
+        return {};
+    }
+    IoStatus check_finished(const CompletedCheck& check, const RunState& state) override {
+        events.push_back("finished " + std::string(check.descriptor.name) + " " +
+                         std::to_string(static_cast<int>(check.result.kind)));
+        passed_before_result.push_back(state.passed);
+        return {};
+    }
+    std::variant<bool, IoError> run_finished(const RunState& state) override {
+        events.push_back("run_finished");
+        final_state = state;
+        return state.failed == 0;
+    }
+    IoStatus discovery_started() override { return {}; }
+    IoStatus check_discovered(const CheckDescriptor&, std::string_view) override { return {}; }
+    IoStatus discovery_finished(const DiscoveryCounts&) override { return {}; }
+};
+
+CheckDescriptor check(std::string_view name, CheckFn body) {
+    CheckDescriptor descriptor;
+    descriptor.name = name;
+    descriptor.kind = CheckKind::Integration;
+    descriptor.body = {BodyKind::Check, body, nullptr};
+    return descriptor;
+}
+
+BodyOutcome passes() { return {}; }
+BodyOutcome fails() { throw Failure("no", {"f", 1, 1}); }
+BodyOutcome never_called() { throw Failure("an ignored check must not run", {"f", 1, 1}); }
+BodyOutcome sleeps() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return {};
+}
+
+const std::string ok = std::to_string(static_cast<int>(ResultKind::Ok));
+const std::string failed = std::to_string(static_cast<int>(ResultKind::Failed));
+const std::string ignored = std::to_string(static_cast<int>(ResultKind::Ignored));
+
+class RunChecks : public testing::Test {
+protected:
+    void SetUp() override { route_standard_streams(); }
+    RecordingFormatter formatter;
+    RunSettings settings;
+};
+
+TEST_F(RunChecks, SerialRunReportsEachCheckBeforeStartingTheNext) {
+    const CheckDescriptor registry[] = {check("a", passes), check("b", fails), check("c", passes)};
+    const auto verdict = run_checks(registry, settings, 1, formatter, nullptr);
+    EXPECT_EQ(std::get<bool>(verdict), false);
+    EXPECT_EQ(formatter.events,
+              (std::vector<std::string>{"run_started 3", "started a", "finished a " + ok,
+                                        "started b", "finished b " + failed, "started c",
+                                        "finished c " + ok, "run_finished"}));
+    EXPECT_EQ(formatter.passed_before_result, (std::vector<std::uint64_t>{0, 1, 1}))
+        << "the formatter sees the state before the result is counted";
+    EXPECT_EQ(formatter.final_state.passed, 2u);
+    EXPECT_EQ(formatter.final_state.failed, 1u);
+    ASSERT_EQ(formatter.final_state.failures.size(), 1u);
+    EXPECT_NE(formatter.final_state.failures[0].output.find("panicked at f:1:1:\nno\n"),
+              std::string::npos);
+}
+
+TEST_F(RunChecks, FailFastStartsNothingAfterTheFirstFailure) {
+    settings.fail_fast = true;
+    const CheckDescriptor registry[] = {check("a", fails), check("b", passes)};
+    (void)run_checks(registry, settings, 1, formatter, nullptr);
+    EXPECT_EQ(formatter.events, (std::vector<std::string>{"run_started 2", "started a",
+                                                          "finished a " + failed,
+                                                          "run_finished"}));
+}
+
+TEST_F(RunChecks, IgnoredChecksNeverRun) {
+    CheckDescriptor skipped = check("skipped", never_called);
+    skipped.ignore = true;
+    const CheckDescriptor registry[] = {skipped, check("runs", passes)};
+    (void)run_checks(registry, settings, 4, formatter, nullptr);
+    EXPECT_EQ(formatter.final_state.ignored, 1u);
+    EXPECT_EQ(formatter.final_state.passed, 1u);
+
+    RecordingFormatter nothing_runs;
+    settings.run_checks = false;
+    const auto verdict = run_checks(registry, settings, 4, nothing_runs, nullptr);
+    EXPECT_TRUE(std::get<bool>(verdict));
+    EXPECT_EQ(nothing_runs.final_state.ignored, 2u);
+}
+
+TEST_F(RunChecks, FailedWithMessageAddsANoteToTheOutput) {
+    CheckDescriptor must_fail = check("must_fail", passes);
+    must_fail.should_fail = {ShouldFailMode::Yes, {}};
+    const CheckDescriptor registry[] = {must_fail};
+    (void)run_checks(registry, settings, 1, formatter, nullptr);
+    ASSERT_EQ(formatter.final_state.failures.size(), 1u);
+    EXPECT_EQ(formatter.final_state.failures[0].output, "note: test did not panic as expected");
+}
+
+TEST_F(RunChecks, LongRunningNoticeOnceAndOnlyInParallelRuns) {
+    const CheckDescriptor registry[] = {check("slow", sleeps), check("quick", passes)};
+    (void)run_checks(registry, settings, 2, formatter, nullptr, std::chrono::milliseconds(50));
+    const auto at = [&](const std::string& event) {
+        return std::find(formatter.events.begin(), formatter.events.end(), event) -
+               formatter.events.begin();
+    };
+    EXPECT_EQ(std::count(formatter.events.begin(), formatter.events.end(), "timed_out slow"), 1);
+    EXPECT_EQ(std::count(formatter.events.begin(), formatter.events.end(), "timed_out quick"), 0);
+    EXPECT_LT(at("timed_out slow"), at("finished slow " + ok));
+
+    RecordingFormatter serial;
+    (void)run_checks(registry, settings, 1, serial, nullptr, std::chrono::milliseconds(50));
+    EXPECT_EQ(std::count(serial.events.begin(), serial.events.end(), "timed_out slow"), 0);
+}
+
+}  // namespace
+}  // namespace runner
