@@ -163,6 +163,9 @@ void run_registry(std::span<const CheckDescriptor> registry, int argc, char** ar
     } catch (const std::exception& error) {
         report_failure(runner_location(), error.what());
         end_process(failed_run_status);
+    } catch (...) {
+        report_failure(runner_location(), "the runner stopped on a failure that is not a text");
+        end_process(failed_run_status);
     }
 }
 
