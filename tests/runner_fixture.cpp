@@ -1,7 +1,5 @@
 // A check program with synthetic checks, for the runner's end-to-end tests: checks that pass,
 // fail in each way a check can, print, are ignored, must fail, or take their time.
-#include <pthread.h>
-
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -72,17 +70,6 @@ BodyOutcome pass_printing() {
     return {};
 }
 
-BodyOutcome pass_stack_size() {
-    pthread_attr_t attributes;
-    std::size_t size = 0;
-    if (::pthread_getattr_np(::pthread_self(), &attributes) == 0) {
-        ::pthread_attr_getstacksize(&attributes, &size);
-        ::pthread_attr_destroy(&attributes);
-    }
-    std::cout << "stack " << size << "\n";
-    return {};
-}
-
 BodyOutcome should_fail_fails() { runner::fail("failing as expected", here()); }
 
 BodyOutcome should_fail_text_non_text() { throw 42; }
@@ -133,7 +120,6 @@ constexpr std::array entries{
     Entry{"pass_helper_thread_output", pass_helper_thread_output},
     Entry{"pass_plain", passes},
     Entry{"pass_printing", pass_printing},
-    Entry{"pass_stack_size", pass_stack_size},
     Entry{"should_fail_fails", should_fail_fails, {ShouldFailMode::Yes, {}}},
     Entry{"should_fail_passes", passes, {ShouldFailMode::Yes, {}}},
     Entry{"should_fail_text_found", should_fail_fails, {ShouldFailMode::YesWithText, "as exp"}},

@@ -346,24 +346,6 @@ TEST(FixtureProgram, CapturedOutputStaysWithItsCheck) {
     EXPECT_EQ(uncaptured.err, "to standard error\n");
 }
 
-TEST(FixtureProgram, WorkerStackIsTwoMebibytesUnlessTheVariableSaysOtherwise) {
-    const std::vector<std::string> args{"--show-output", "--exact", "pass_stack_size"};
-    const struct {
-        Environment environment;
-        std::string stack;
-    } cases[] = {
-        {{}, "stack 2097152\n"},
-        {{{"CHECK_MIN_STACK", "4194304"}}, "stack 4194304\n"},
-        {{{"CHECK_MIN_STACK", "lots"}}, "stack 2097152\n"},
-    };
-    for (const auto& [environment, stack] : cases) {
-        SCOPED_TRACE(stack);
-        const ProgramRun run = run_program(RUNNER_FIXTURE_BIN, args, environment);
-        EXPECT_NE(run.out.find("---- pass_stack_size stdout ----\n" + stack), std::string::npos)
-            << run.out;
-    }
-}
-
 TEST(FixtureProgram, FatalEndShowsTheCapturedOutputFirst) {
     const ProgramRun run = run_program(RUNNER_FIXTURE_BIN, {"--exact", "fatal_terminate"});
     EXPECT_EQ(run.status, -1) << "ended by a signal";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -114,10 +115,16 @@ TEST(CompletionChannel, DeliversInOrderAndGivesUpAtTheDeadline) {
 TEST(StartCheck, RunsOnANamedThreadAndArrivesOnTheChannel) {
     route_standard_streams();
     static std::string seen_name;
+    static std::size_t seen_stack = 0;
     const CheckFn body = []() -> BodyOutcome {
         char name[16] = {};
         ::pthread_getname_np(::pthread_self(), name, sizeof name);
         seen_name = name;
+        pthread_attr_t attributes;
+        if (::pthread_getattr_np(::pthread_self(), &attributes) == 0) {
+            ::pthread_attr_getstacksize(&attributes, &seen_stack);
+            ::pthread_attr_destroy(&attributes);
+        }
         std::cout << thread_display_name();
         return {};
     };
@@ -131,6 +138,9 @@ TEST(StartCheck, RunsOnANamedThreadAndArrivesOnTheChannel) {
     EXPECT_EQ(message->slot, 5u);
     EXPECT_EQ(message->check.output, "a_rather_long_check_name") << "reports keep the full name";
     EXPECT_EQ(seen_name, "a_rather_long_c") << "the system keeps 15 bytes";
+    if (std::getenv("CHECK_MIN_STACK") == nullptr) {
+        EXPECT_EQ(seen_stack, 2u * 1024 * 1024);
+    }
 }
 
 }  // namespace
