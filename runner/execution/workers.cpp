@@ -103,8 +103,9 @@ void* worker_main(void* raw) {
     return nullptr;
 }
 
-std::size_t read_stack_size() {
-    const char* value = std::getenv("CHECK_MIN_STACK");
+}  // namespace
+
+std::size_t stack_size_from(const char* value) {
     if (value == nullptr) return default_stack_size;
     const auto parsed = parse_decimal(value, SIZE_MAX);
     const auto* bytes = std::get_if<std::uint64_t>(&parsed);
@@ -112,8 +113,6 @@ std::size_t read_stack_size() {
     // Below the system's minimum no thread could start at all.
     return std::max<std::size_t>(static_cast<std::size_t>(*bytes), PTHREAD_STACK_MIN);
 }
-
-}  // namespace
 
 void CompletionChannel::send(WorkerMessage message) {
     {
@@ -161,7 +160,7 @@ CompletedCheck run_check(const CheckDescriptor& check, const CheckRunOptions& op
 }
 
 std::size_t worker_stack_size() {
-    static const std::size_t size = read_stack_size();
+    static const std::size_t size = stack_size_from(std::getenv("CHECK_MIN_STACK"));
     return size;
 }
 

@@ -56,5 +56,7 @@ std::optional<pthread_t> start_check(const CheckDescriptor& check, const CheckRu
 
 // The worker stack: CHECK_MIN_STACK when it holds a decimal byte count, else 2 MiB. Read once.
 std::size_t worker_stack_size();
+// The same rule for a given value of the variable (null: not set).
+std::size_t stack_size_from(const char* variable_value);
 
 }  // namespace runner

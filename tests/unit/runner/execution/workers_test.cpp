@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -141,6 +142,22 @@ TEST(StartCheck, RunsOnANamedThreadAndArrivesOnTheChannel) {
     if (std::getenv("CHECK_MIN_STACK") == nullptr) {
         EXPECT_EQ(seen_stack, 2u * 1024 * 1024);
     }
+}
+
+}  // namespace
+}  // namespace runner
+
+namespace runner {
+namespace {
+
+TEST(WorkerStack, DecimalByteCountOrTwoMebibytes) {
+    EXPECT_EQ(stack_size_from(nullptr), 2u * 1024 * 1024);
+    EXPECT_EQ(stack_size_from("8388608"), 8u * 1024 * 1024);
+    EXPECT_EQ(stack_size_from("+65536"), 65536u);
+    EXPECT_EQ(stack_size_from("lots"), 2u * 1024 * 1024);
+    EXPECT_EQ(stack_size_from(""), 2u * 1024 * 1024);
+    EXPECT_EQ(stack_size_from("1"), static_cast<std::size_t>(PTHREAD_STACK_MIN))
+        << "below the system's minimum no thread could start";
 }
 
 }  // namespace
