@@ -7,14 +7,17 @@ set -euo pipefail
 build_dir=${1:-build}
 runs=${2:-200}
 
+# bash's own clock in microseconds: reading it starts no process, where `date` would add two
+# to every measurement.
+[[ -n ${EPOCHREALTIME:-} ]] || { echo "needs bash 5 (EPOCHREALTIME)" >&2; exit 1; }
+
 median_ns() {  # command...: median wall time of `runs` runs, in nanoseconds
-    local times=()
+    local times=() start end
     for ((i = 0; i < runs; i++)); do
-        local start end
-        start=$(date +%s%N)
+        start=${EPOCHREALTIME/[.,]/}
         "$@" >/dev/null 2>&1
-        end=$(date +%s%N)
-        times+=($((end - start)))
+        end=${EPOCHREALTIME/[.,]/}
+        times+=($(((10#$end - 10#$start) * 1000)))
     done
     printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END {
         if (NR % 2) print t[(NR + 1) / 2]; else print int((t[NR / 2] + t[NR / 2 + 1]) / 2) }'
@@ -27,8 +30,10 @@ done
 "$build_dir/cli_parse" >/dev/null  # must pass, or the timing means nothing
 checks=$(median_ns "$build_dir/cli_parse")
 floor=$(median_ns "$build_dir/thread_floor")
-awk -v c="$checks" -v f="$floor" -v n="$runs" 'BEGIN {
+empty=$(median_ns /bin/true)
+awk -v c="$checks" -v f="$floor" -v e="$empty" -v n="$runs" 'BEGIN {
     printf "runs each:            %d\n", n
+    printf "empty process median: %.3f ms (the shell starting `true`)\n", e / 1e6
     printf "cli_parse median:     %.3f ms\n", c / 1e6
     printf "thread floor median:  %.3f ms\n", f / 1e6
     printf "ratio:                %.2f\n", c / f
