@@ -28,7 +28,11 @@ protected:
             thread_capture->append({bytes, static_cast<std::size_t>(count)});
             return count;
         }
-        return console_->sputn(bytes, count);
+        // Uncaptured output goes straight to the console, as the report does, not into a
+        // buffer that would only be emptied at exit.
+        const std::streamsize written = console_->sputn(bytes, count);
+        console_->pubsync();
+        return written;
     }
     int sync() override { return thread_capture ? 0 : console_->pubsync(); }
 

@@ -340,9 +340,12 @@ TEST(FixtureProgram, CapturedOutputStaysWithItsCheck) {
               std::string::npos)
         << shown.out;
 
-    const ProgramRun uncaptured =
-        run_program(RUNNER_FIXTURE_BIN, {"--no-capture", "--exact", "pass_printing"});
-    EXPECT_NE(uncaptured.out.find("to standard output\n"), std::string::npos);
+    // Straight to the console, where it lands in the middle of the report's line.
+    const ProgramRun uncaptured = run_program(
+        RUNNER_FIXTURE_BIN, {"--no-capture", "--test-threads", "1", "--exact", "pass_printing"});
+    EXPECT_NE(uncaptured.out.find("test pass_printing ... to standard output\nok\n"),
+              std::string::npos)
+        << uncaptured.out;
     EXPECT_EQ(uncaptured.err, "to standard error\n");
 }
 
