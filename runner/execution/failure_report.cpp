@@ -71,7 +71,9 @@ void report_failure(const FailureLocation& where, std::string_view message) {
         static_cast<int>(where.file.size()), where.file.data(), where.line, where.column,
         static_cast<int>(message.size()), message.data(),
         hint ? static_cast<int>(backtrace_hint.size()) : 0, backtrace_hint.data());
-    if (length >= 0 && static_cast<std::size_t>(length) < buffer.size()) {
+    // printf stops a text at a NUL byte; such a message takes the longer road, whole.
+    const bool has_nul = message.find('\0') != std::string_view::npos;
+    if (!has_nul && length >= 0 && static_cast<std::size_t>(length) < buffer.size()) {
         write_output(2, {buffer.data(), static_cast<std::size_t>(length)});
     } else {
         std::string text = failure_report_text(thread_name, ::gettid(), where, message);

@@ -33,6 +33,8 @@ TEST(FailureReport, HintAtMostOnceAndLongReportsWhole) {
     const std::string long_report = reported(long_message);
     EXPECT_TRUE(long_report.ends_with(":\n" + long_message + "\n"));
     EXPECT_TRUE(long_report.starts_with("\nthread '"));
+    const std::string with_nul("before\0after", 12);
+    EXPECT_TRUE(reported(with_nul).ends_with(":\n" + with_nul + "\n"));
 }
 
 TEST(FailureReport, RunnerLocationsAreRelativeToTheSourceTree) {
