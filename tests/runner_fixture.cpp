@@ -75,7 +75,7 @@ BodyOutcome should_fail_fails() { runner::fail("failing as expected", here()); }
 BodyOutcome should_fail_text_non_text() { throw 42; }
 
 BodyOutcome slow_sleeps() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     return {};
 }
 

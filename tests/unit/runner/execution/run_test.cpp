@@ -60,7 +60,7 @@ BodyOutcome passes() { return {}; }
 BodyOutcome fails() { throw Failure("no", {"f", 1, 1}); }
 BodyOutcome never_called() { throw Failure("an ignored check must not run", {"f", 1, 1}); }
 BodyOutcome sleeps() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
     return {};
 }
 
@@ -127,7 +127,7 @@ TEST_F(RunChecks, FailedWithMessageAddsANoteToTheOutput) {
 
 TEST_F(RunChecks, LongRunningNoticeOnceAndOnlyInParallelRuns) {
     const CheckDescriptor registry[] = {check("slow", sleeps), check("quick", passes)};
-    (void)run_checks(registry, settings, 2, formatter, nullptr, std::chrono::milliseconds(50));
+    (void)run_checks(registry, settings, 2, formatter, nullptr, std::chrono::milliseconds(250));
     const auto at = [&](const std::string& event) {
         return std::find(formatter.events.begin(), formatter.events.end(), event) -
                formatter.events.begin();
@@ -137,7 +137,7 @@ TEST_F(RunChecks, LongRunningNoticeOnceAndOnlyInParallelRuns) {
     EXPECT_LT(at("timed_out slow"), at("finished slow " + ok));
 
     RecordingFormatter serial;
-    (void)run_checks(registry, settings, 1, serial, nullptr, std::chrono::milliseconds(50));
+    (void)run_checks(registry, settings, 1, serial, nullptr, std::chrono::milliseconds(250));
     EXPECT_EQ(std::count(serial.events.begin(), serial.events.end(), "timed_out slow"), 0);
 }
 
