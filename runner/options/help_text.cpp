@@ -95,37 +95,37 @@ std::string refilled(std::string_view help) {
 
 }  // namespace
 
-std::string help_row(const OptionSpec& spec) {
+std::string help_row(const OptionSpec& option) {
     std::string row = "    ";
     // Some option has a short letter, so rows without one keep its column free.
-    if (spec.short_letter == '\0') {
+    if (option.short_letter == '\0') {
         row += "    ";
     } else {
         row += '-';
-        row += spec.short_letter;
-        row += spec.long_name.empty() ? " " : ", ";
+        row += option.short_letter;
+        row += option.long_name.empty() ? " " : ", ";
     }
-    if (!spec.long_name.empty()) {
+    if (!option.long_name.empty()) {
         row += "--";
-        row += spec.long_name;
+        row += option.long_name;
         row += ' ';
     }
-    row += spec.value_hint;
+    row += option.value_hint;
     if (row.size() < help_column) {
         row.resize(help_column, ' ');
     } else {
         row += '\n' + std::string(help_column, ' ');
     }
-    return row + refilled(spec.help);
+    return row + refilled(option.help);
 }
 
 std::string help_text(std::string_view program_name) {
     std::string text = "Usage: ";
     text += program_name;
     text += " [OPTIONS] [FILTERS...]\n\nOptions:\n";
-    for (const OptionSpec& spec : option_table()) {
-        if (!spec.shown_in_help) continue;
-        text += help_row(spec);
+    for (const OptionSpec& option : option_table()) {
+        if (!option.shown_in_help) continue;
+        text += help_row(option);
         text += '\n';
     }
     text += "\n\n";

@@ -10,6 +10,6 @@ namespace runner {
 
 // One help row, exposed for tests of the padding and refill rules.
 struct OptionSpec;
-[[nodiscard]] std::string help_row(const OptionSpec& spec);
+[[nodiscard]] std::string help_row(const OptionSpec& option);
 
 }  // namespace runner

@@ -88,23 +88,23 @@ const OptionSpec& option_spec(OptionId id) { return table[static_cast<std::size_
 
 std::optional<OptionId> find_long_option(std::string_view name) {
     if (name.empty()) return std::nullopt;
-    for (const OptionSpec& spec : table) {
-        if (spec.long_name == name) return spec.id;
+    for (const OptionSpec& option : table) {
+        if (option.long_name == name) return option.id;
     }
     return std::nullopt;
 }
 
 std::optional<OptionId> find_short_option(std::string_view letter) {
     if (letter.size() != 1) return std::nullopt;
-    for (const OptionSpec& spec : table) {
-        if (spec.short_letter != '\0' && spec.short_letter == letter.front()) return spec.id;
+    for (const OptionSpec& option : table) {
+        if (option.short_letter != '\0' && option.short_letter == letter.front()) return option.id;
     }
     return std::nullopt;
 }
 
-std::string_view display_name(const OptionSpec& spec) {
-    if (!spec.long_name.empty()) return spec.long_name;
-    return std::string_view(&spec.short_letter, 1);
+std::string_view display_name(const OptionSpec& option) {
+    if (!option.long_name.empty()) return option.long_name;
+    return std::string_view(&option.short_letter, 1);
 }
 
 }  // namespace runner

@@ -58,6 +58,6 @@ std::optional<OptionId> find_long_option(std::string_view name);
 std::optional<OptionId> find_short_option(std::string_view letter);
 
 // The name a message uses: the long name, or the letter when there is none.
-std::string_view display_name(const OptionSpec& spec);
+std::string_view display_name(const OptionSpec& option);
 
 }  // namespace runner

@@ -110,9 +110,9 @@ private:
     }
 
     std::optional<OptionError> repeated_option() const {
-        for (const OptionSpec& spec : option_table()) {
-            if (spec.kind != OptionKind::Repeatable && result_.values(spec.id).size() > 1) {
-                return option_errors::given_more_than_once(display_name(spec));
+        for (const OptionSpec& option : option_table()) {
+            if (option.kind != OptionKind::Repeatable && result_.values(option.id).size() > 1) {
+                return option_errors::given_more_than_once(display_name(option));
             }
         }
         return std::nullopt;
