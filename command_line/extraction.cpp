@@ -13,9 +13,7 @@ namespace c = commands;
 using arg_parser::Matches;
 
 template <class Variant>
-Extracted<Commands> no_fields(Matches&) {
-    return Commands{Variant{}};
-}
+constexpr auto no_fields = command_line::no_fields<Commands, Variant>;
 
 Extracted<Commands> read_live(Matches& results) {
     Extracted<LiveCommands> command = LiveCommands::from_parse_results(results);
@@ -23,14 +21,9 @@ Extracted<Commands> read_live(Matches& results) {
     return Commands{c::Live{std::move(std::get<LiveCommands>(command))}};
 }
 
-struct NamedReader {
-    std::string_view name;
-    Extracted<Commands> (*read)(Matches& results);
-};
-
 // The 27 primary names in variant order, each with the reads of its fields in field order.
 // Braced initialisers evaluate left to right, so the reads happen in the order written.
-const std::array<NamedReader, 27> top_level_readers{{
+const std::array<NamedReader<Commands>, 27> top_level_readers{{
     {"setup", [](Matches& m) { FieldReader r(m); return r.finish<Commands>(c::Setup{r.text("id"), r.text("mode")}); }},
     {"poll",
      [](Matches& m) {
@@ -87,17 +80,6 @@ const std::array<NamedReader, 27> top_level_readers{{
      }},
 }};
 
-const NamedReader* reader_named(std::string_view name) {
-    const auto found = std::ranges::find(top_level_readers, name, &NamedReader::name);
-    return found == top_level_readers.end() ? nullptr : &*found;
-}
-
-Extracted<Commands> read_subcommand(std::string_view name, Matches& results) {
-    const NamedReader* reader = reader_named(name);
-    if (!reader) return unrecognized_subcommand(name);
-    return reader->read(results);
-}
-
 }  // namespace
 
 arg_parser::Error missing_subcommand() {
@@ -113,19 +95,19 @@ arg_parser::Error missing_required_argument(std::string_view id) {
             "the following required argument was not provided: " + std::string(id)};
 }
 
-bool Commands::knows_name(std::string_view name) { return reader_named(name) != nullptr; }
+bool Commands::knows_name(std::string_view name) { return reader_named(top_level_readers, name) != nullptr; }
 
 Extracted<Commands> Commands::from_parse_results(Matches& results) {
     auto subcommand = results.take_subcommand();
     if (!subcommand) return missing_subcommand();
-    return read_subcommand(subcommand->first, subcommand->second);
+    return read_subcommand(top_level_readers, subcommand->first, subcommand->second);
 }
 
 Extracted<Cli> Cli::from_parse_results(Matches& results) {
     auto subcommand = results.take_subcommand();
     // No subcommand, or one the model does not know: a Cli without a command, not an error.
     if (!subcommand || !Commands::knows_name(subcommand->first)) return Cli{};
-    Extracted<Commands> command = read_subcommand(subcommand->first, subcommand->second);
+    Extracted<Commands> command = read_subcommand(top_level_readers, subcommand->first, subcommand->second);
     if (auto* error = std::get_if<arg_parser::Error>(&command)) return std::move(*error);
     return Cli{std::move(std::get<Commands>(command))};
 }

@@ -11,17 +11,10 @@ namespace l = live;
 using arg_parser::Matches;
 
 template <class Variant>
-Extracted<LiveCommands> no_fields(Matches&) {
-    return LiveCommands{Variant{}};
-}
-
-struct NamedReader {
-    std::string_view name;
-    Extracted<LiveCommands> (*read)(Matches& results);
-};
+constexpr auto no_fields = command_line::no_fields<LiveCommands, Variant>;
 
 // The 14 names in variant order, each with the reads of its fields in field order.
-const std::array<NamedReader, 14> live_readers{{
+const std::array<NamedReader<LiveCommands>, 14> live_readers{{
     {"start", [](Matches& m) { FieldReader r(m); return r.finish<LiveCommands>(l::Start{r.text("id"), r.optional_u64("period")}); }},
     {"stop", [](Matches& m) { FieldReader r(m); return r.finish<LiveCommands>(l::Stop{r.optional_text("id"), r.flag("all")}); }},
     {"list", no_fields<l::List>},
@@ -56,10 +49,7 @@ const std::array<NamedReader, 14> live_readers{{
 Extracted<LiveCommands> LiveCommands::from_parse_results(Matches& results) {
     auto subcommand = results.take_subcommand();
     if (!subcommand) return missing_subcommand();
-    const auto& name = subcommand->first;
-    const auto found = std::ranges::find(live_readers, std::string_view(name), &NamedReader::name);
-    if (found == live_readers.end()) return unrecognized_subcommand(name);
-    return found->read(subcommand->second);
+    return read_subcommand(live_readers, subcommand->first, subcommand->second);
 }
 
 }  // namespace command_line

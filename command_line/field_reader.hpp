@@ -2,6 +2,8 @@
 // three extraction errors with their exact messages.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -71,5 +73,32 @@ private:
     arg_parser::Matches& results_;
     std::optional<std::string> missing_;
 };
+
+// One subcommand name with the reads of its variant, for a name-ordered table per level.
+template <class Union>
+struct NamedReader {
+    std::string_view name;
+    Extracted<Union> (*read)(arg_parser::Matches& results);
+};
+
+template <class Union, class Variant>
+Extracted<Union> no_fields(arg_parser::Matches&) {
+    return Union{Variant{}};
+}
+
+template <class Union, std::size_t N>
+const NamedReader<Union>* reader_named(const std::array<NamedReader<Union>, N>& readers, std::string_view name) {
+    const auto found = std::ranges::find(readers, name, &NamedReader<Union>::name);
+    return found == readers.end() ? nullptr : &*found;
+}
+
+// The variant named `name` read from its own results, or the unrecognized-subcommand error.
+template <class Union, std::size_t N>
+Extracted<Union> read_subcommand(const std::array<NamedReader<Union>, N>& readers, std::string_view name,
+                                 arg_parser::Matches& results) {
+    const NamedReader<Union>* reader = reader_named(readers, name);
+    if (!reader) return unrecognized_subcommand(name);
+    return reader->read(results);
+}
 
 }  // namespace command_line
