@@ -4,24 +4,13 @@
 
 #include <sstream>
 
+#include "tests/unit/runner/reports/run_state_fixture.hpp"
+
 namespace runner {
 namespace {
 
 using std::chrono::nanoseconds;
-
-// Counters only; the lists stay empty, as the formatters never read them.
-RunState counted(std::uint64_t total, std::uint64_t passed, std::uint64_t failed, std::uint64_t ignored = 0,
-                 std::uint64_t measured = 0, std::uint64_t filtered_out = 0, nanoseconds elapsed = {}) {
-    RunState state;
-    state.total = total;
-    state.passed = passed;
-    state.failed = failed;
-    state.ignored = ignored;
-    state.measured = measured;
-    state.filtered_out = filtered_out;
-    state.elapsed = elapsed;
-    return state;
-}
+using reports_test::counted;
 
 CheckDescriptor descriptor(std::string_view name) {
     CheckDescriptor check;
