@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
+#include "runner/console/report_pieces.hpp"
 #include "runner/execution/fd_stream.hpp"
 
 namespace runner {
@@ -46,14 +46,8 @@ IoStatus LogFile::write_line(std::string_view line) {
 
 std::string log_line(const CompletedCheck& check) {
     std::string line = result_text(check) + ' ' + std::string(check.descriptor.name);
-    if (check.exec_time) line += " <" + seconds_with_three_decimals(*check.exec_time) + ">";
+    if (check.exec_time) line += " <" + console::seconds_text(*check.exec_time, 3) + ">";
     return line;
-}
-
-std::string seconds_with_three_decimals(std::chrono::nanoseconds time) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3fs", std::chrono::duration<double>(time).count());
-    return text;
 }
 
 std::string bench_summary_text(const BenchSummary& summary) {

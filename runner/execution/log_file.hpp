@@ -30,9 +30,6 @@ private:
 // "ok parse_setup", "failed: message", "ignored: reason", ... with " <0.004s>" when timed.
 std::string log_line(const CompletedCheck& check);
 
-// Seconds with exactly three decimals: 0.004 for four milliseconds.
-std::string seconds_with_three_decimals(std::chrono::nanoseconds time);
-
 // "12 ns/iter (+/- 3)", with " = 100 MB/s" when a throughput is known.
 std::string bench_summary_text(const BenchSummary& summary);
 
