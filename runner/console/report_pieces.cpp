@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
 
+#include "runner/execution/write_piece.hpp"
 #include "text/utf8.hpp"
 
 namespace runner::console {
 namespace {
-
-std::string io_error_text(int error_number) {
-    if (error_number == 0) return "the output stream could not be written";
-    return std::system_category().message(error_number) + " (os error " + std::to_string(error_number) + ")";
-}
 
 // Built by appending: g++ 12 at -O2 takes string::insert here for an overlapping copy
 // (-Wrestrict, a false alarm) and the release build stops.
@@ -47,22 +42,17 @@ std::string_view mode_of(const CheckDescriptor& check) {
 ConsoleWriter::ConsoleWriter(std::ostream& out, std::unique_ptr<Palette> palette)
     : out_(out), palette_(palette ? std::move(palette) : std::make_unique<NoColourPalette>()) {}
 
-IoStatus ConsoleWriter::plain(std::string_view text) {
-    errno = 0;
-    out_ << text;
-    return flushed();
-}
+IoStatus ConsoleWriter::plain(std::string_view text) { return remembered(write_piece(out_, text)); }
 
 IoStatus ConsoleWriter::coloured(Tone tone, std::string_view text) {
     errno = 0;
     palette_->write(out_, tone, text);
-    return flushed();
+    return remembered(flush_piece(out_));
 }
 
-IoStatus ConsoleWriter::flushed() {
-    if (out_) out_.flush();
-    if (out_) return std::nullopt;
-    if (!first_error_) first_error_ = IoError{io_error_text(errno)};
+IoStatus ConsoleWriter::remembered(IoStatus status) {
+    if (!status) return std::nullopt;
+    if (!first_error_) first_error_ = std::move(status);
     return first_error_;
 }
 

@@ -25,7 +25,8 @@ public:
     [[nodiscard]] IoStatus coloured(Tone tone, std::string_view text);
 
 private:
-    [[nodiscard]] IoStatus flushed();
+    // The first error stays the answer: a failed stream no longer tries to write.
+    [[nodiscard]] IoStatus remembered(IoStatus status);
 
     std::ostream& out_;
     std::unique_ptr<Palette> palette_;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "runner/reports/json_text.hpp"
-#include "runner/reports/write_piece.hpp"
+#include "runner/execution/write_piece.hpp"
 
 namespace runner {
 namespace {

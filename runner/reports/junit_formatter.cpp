@@ -2,7 +2,7 @@
 
 #include "runner/reports/cdata.hpp"
 #include "runner/reports/json_text.hpp"
-#include "runner/reports/write_piece.hpp"
+#include "runner/execution/write_piece.hpp"
 
 namespace runner {
 namespace {
