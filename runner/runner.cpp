@@ -21,6 +21,7 @@
 #include "runner/execution/worker_count.hpp"
 #include "runner/options/logfile_warning.hpp"
 #include "runner/options/runner_options.hpp"
+#include "runner/platform/process_start.hpp"
 #include "text/quoted.hpp"
 #include "text/utf8.hpp"
 
@@ -49,10 +50,11 @@ IoError with_system_text(const IoError& error, const FdStream& out) {
     return out.error() ? *out.error() : error;
 }
 
-std::vector<std::string> collect_arguments(int argc, char** argv) {
+// All but the program name, each of which must be UTF-8.
+std::vector<std::string> collect_arguments(std::span<const std::string> process_arguments) {
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        std::string argument(argv[i]);
+    for (std::size_t i = 1; i < process_arguments.size(); ++i) {
+        std::string argument = process_arguments[i];
         if (!text::is_valid_utf8(argument)) {
             throw Failure("called value() on a failed result: argument " +
                               text::quoted(text::decode_lossy(argument)) +
@@ -121,10 +123,12 @@ void run(std::span<const CheckDescriptor> registry, const RunSettings& settings,
 }
 
 void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv) {
-    const std::vector<std::string> arguments = collect_arguments(argc, argv);
+    const std::vector<std::string> process_arguments = platform::program_arguments(argc, argv);
+    const std::vector<std::string> arguments = collect_arguments(process_arguments);
     refuse_unknown_bodies(registry);
     const EnvLookup env = process_environment();
-    const std::string_view program_name = argc > 0 ? argv[0] : "cli_parse";
+    const std::string_view program_name =
+        process_arguments.empty() ? std::string_view("cli_parse") : std::string_view(process_arguments[0]);
     OptionsOutcome outcome = parse_runner_options(arguments, program_name, env);
     // The report goes to fd 1 directly: std::cout is routed to the checks' captures.
     FdStream out(STDOUT_FILENO);
@@ -154,6 +158,7 @@ void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv)
 void run_registry(std::span<const CheckDescriptor> registry, int argc, char** argv) {
     // A closed pipe on the report is an I/O error to report, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
+    platform::use_binary_standard_streams();
     route_standard_streams();
     try {
         run_entry(registry, argc, argv);

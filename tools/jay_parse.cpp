@@ -10,6 +10,7 @@
 
 #include "command_line/extraction.hpp"
 #include "command_line/rendering.hpp"
+#include "runner/platform/process_start.hpp"
 
 namespace {
 
@@ -42,8 +43,11 @@ int run(std::vector<std::string> arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> arguments{"jay"};
-    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    runner::platform::use_binary_standard_streams();
+    std::vector<std::string> arguments = runner::platform::program_arguments(argc, argv);
+    // The grammar's own program name, whatever this program's file is called.
+    if (arguments.empty()) arguments.emplace_back();
+    arguments.front() = "jay";
     try {
         return run(std::move(arguments));
     } catch (const std::exception& failure) {

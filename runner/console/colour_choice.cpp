@@ -2,11 +2,8 @@
 
 #include "runner/console/console_palette.hpp"
 #include "runner/console/terminfo_palette.hpp"
+#include "runner/platform/terminal.hpp"
 #include "text/utf8.hpp"
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace runner::console {
 namespace {
@@ -30,13 +27,7 @@ bool should_colour(ColourChoice choice, bool no_capture, bool stdout_is_terminal
     return false;
 }
 
-bool stdout_is_terminal() {
-#ifdef _WIN32
-    return windows_stdout_is_terminal();
-#else
-    return ::isatty(STDOUT_FILENO) == 1;
-#endif
-}
+bool stdout_is_terminal() { return platform::stdout_is_terminal(); }
 
 TerminalEnv terminal_env(const EnvLookup& env) {
     return TerminalEnv{
@@ -59,11 +50,8 @@ std::unique_ptr<Palette> make_palette(bool use_colour, const TerminalEnv& env) {
         }
         if (env.msyscon == "mintty.exe") return std::make_unique<EscapePalette>(mintty_colours());
     }
-#ifdef _WIN32
-    return make_console_palette();
-#else
+    if (platform::has_console_attributes()) return make_console_palette();
     return no_colour();
-#endif
 }
 
 }  // namespace runner::console

@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "runner/platform/terminal.hpp"
+
 namespace runner::console {
 namespace {
 
@@ -30,94 +32,30 @@ ConsoleAttributes console_reset_attributes(ConsoleAttributes start) {
 
 }  // namespace runner::console
 
-#ifdef _WIN32
-// Only the few console calls needed, declared here rather than taken from a platform header.
-namespace runner::console::win32 {
-
-using Handle = void*;
-using Dword = unsigned long;
-struct Coord {
-    short x;
-    short y;
-};
-struct SmallRect {
-    short left;
-    short top;
-    short right;
-    short bottom;
-};
-struct ScreenBufferInfo {
-    Coord size;
-    Coord cursor_position;
-    unsigned short attributes;
-    SmallRect window;
-    Coord maximum_window_size;
-};
-constexpr Dword std_output_handle = static_cast<Dword>(-11);
-constexpr int file_name_info_class = 2;
-
-extern "C" {
-__declspec(dllimport) Handle __stdcall GetStdHandle(Dword which);
-__declspec(dllimport) int __stdcall GetConsoleMode(Handle console, Dword* mode);
-__declspec(dllimport) int __stdcall GetConsoleScreenBufferInfo(Handle console, ScreenBufferInfo* info);
-__declspec(dllimport) int __stdcall SetConsoleTextAttribute(Handle console, unsigned short attributes);
-__declspec(dllimport) int __stdcall GetFileInformationByHandleEx(Handle file, int info_class, void* info,
-                                                                 Dword size);
-}
-
-}  // namespace runner::console::win32
-
 namespace runner::console {
 namespace {
 
 class ConsolePalette final : public Palette {
 public:
-    ConsolePalette(win32::Handle handle, ConsoleAttributes start) : handle_(handle), start_(start) {}
+    explicit ConsolePalette(ConsoleAttributes start) : start_(start) {}
 
     void write(std::ostream& out, Tone tone, std::string_view text) const override {
         out.flush();
-        win32::SetConsoleTextAttribute(handle_, console_colour_attributes(palette_number(tone), start_));
+        platform::set_console_attributes(console_colour_attributes(palette_number(tone), start_));
         out << text;
         out.flush();
-        win32::SetConsoleTextAttribute(handle_, console_reset_attributes(start_));
+        platform::set_console_attributes(console_reset_attributes(start_));
     }
 
 private:
-    win32::Handle handle_;
     ConsoleAttributes start_;
 };
-
-// MSYS and Cygwin terminals are pipes named like "\msys-1888ae32e00d56aa-pty0-to-master".
-bool is_msys_pty_pipe(win32::Handle handle) {
-    struct {
-        win32::Dword length;
-        wchar_t name[260];
-    } info{};
-    if (!win32::GetFileInformationByHandleEx(handle, win32::file_name_info_class, &info, sizeof info)) {
-        return false;
-    }
-    const std::size_t count = std::min<std::size_t>(info.length / sizeof(wchar_t), 260);
-    const std::wstring name(info.name, count);
-    const bool msys = name.find(L"msys-") != std::wstring::npos || name.find(L"cygwin-") != std::wstring::npos;
-    return msys && name.find(L"-pty") != std::wstring::npos;
-}
 
 }  // namespace
 
 std::unique_ptr<Palette> make_console_palette() {
-    const win32::Handle handle = win32::GetStdHandle(win32::std_output_handle);
-    win32::ScreenBufferInfo info{};
-    const ConsoleAttributes start = win32::GetConsoleScreenBufferInfo(handle, &info)
-                                        ? info.attributes
-                                        : unreadable_console_attributes;
-    return std::make_unique<ConsolePalette>(handle, start);
-}
-
-bool windows_stdout_is_terminal() {
-    const win32::Handle handle = win32::GetStdHandle(win32::std_output_handle);
-    win32::Dword mode = 0;
-    return win32::GetConsoleMode(handle, &mode) != 0 || is_msys_pty_pipe(handle);
+    return std::make_unique<ConsolePalette>(
+        platform::read_console_attributes().value_or(unreadable_console_attributes));
 }
 
 }  // namespace runner::console
-#endif

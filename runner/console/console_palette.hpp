@@ -20,12 +20,7 @@ ConsoleAttributes console_colour_attributes(unsigned number, ConsoleAttributes s
 // What a reset restores: the attributes read at start.
 ConsoleAttributes console_reset_attributes(ConsoleAttributes start);
 
-#ifdef _WIN32
 // Reads the attributes of standard output now; colour changes go to the console directly.
 std::unique_ptr<Palette> make_console_palette();
-
-// GetConsoleMode succeeds on standard output, or it is an MSYS or Cygwin pseudo-terminal pipe.
-bool windows_stdout_is_terminal();
-#endif
 
 }  // namespace runner::console

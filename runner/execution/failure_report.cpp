@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "runner/execution/capture.hpp"
+#include "runner/platform/threads.hpp"
 
 namespace runner {
 
@@ -67,7 +68,7 @@ void report_failure(const FailureLocation& where, std::string_view message) {
     std::array<char, report_buffer_size> buffer{};
     const int length = std::snprintf(
         buffer.data(), buffer.size(), "\nthread '%.*s' (%ld) panicked at %.*s:%u:%u:\n%.*s\n%.*s",
-        static_cast<int>(thread_name.size()), thread_name.data(), static_cast<long>(::gettid()),
+        static_cast<int>(thread_name.size()), thread_name.data(), static_cast<long>(platform::current_thread_id()),
         static_cast<int>(where.file.size()), where.file.data(), where.line, where.column,
         static_cast<int>(message.size()), message.data(),
         hint ? static_cast<int>(backtrace_hint.size()) : 0, backtrace_hint.data());
@@ -76,7 +77,7 @@ void report_failure(const FailureLocation& where, std::string_view message) {
     if (!has_nul && length >= 0 && static_cast<std::size_t>(length) < buffer.size()) {
         write_output(2, {buffer.data(), static_cast<std::size_t>(length)});
     } else {
-        std::string text = failure_report_text(thread_name, ::gettid(), where, message);
+        std::string text = failure_report_text(thread_name, static_cast<long>(platform::current_thread_id()), where, message);
         if (hint) text.append(backtrace_hint);
         write_output(2, text);
     }

@@ -116,7 +116,7 @@ private:
     void join(std::size_t slot) {
         const auto found = running_.find(slot);
         if (found == running_.end()) return;
-        if (found->second) ::pthread_join(*found->second, nullptr);
+        if (found->second) platform::join_thread(*found->second);
         running_.erase(found);
     }
 
@@ -158,7 +158,7 @@ private:
     std::chrono::nanoseconds notice_after_;
     CheckRunOptions options_;
     std::shared_ptr<CompletionChannel> channel_;
-    std::map<std::size_t, std::optional<pthread_t>> running_;  // by slot; empty: no thread
+    std::map<std::size_t, std::optional<platform::ThreadHandle>> running_;  // by slot; empty: no thread
     std::deque<Notice> notices_;
     RunState state_;
 };

@@ -1,35 +1,22 @@
 #include "runner/execution/worker_count.hpp"
 
-#include <sched.h>
-
 #include <cstdint>
 #include <string>
 #include <variant>
 
 #include "runner/execution/failure_report.hpp"
 #include "runner/options/numbers.hpp"
+#include "runner/platform/processors.hpp"
 #include "text/utf8.hpp"
 
 namespace runner {
 
-namespace {
-
 constexpr std::string_view thread_count_variable = "CHECK_THREADS";
-
-std::size_t processors_available() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof(set), &set) != 0) return 1;
-    const int count = CPU_COUNT(&set);
-    return count > 0 ? static_cast<std::size_t>(count) : 1;
-}
-
-}  // namespace
 
 std::size_t worker_count(const RunSettings& settings, const EnvLookup& env) {
     if (settings.test_threads) return *settings.test_threads;
     const std::optional<std::string> value = env(thread_count_variable);
-    if (!value) return processors_available();
+    if (!value) return platform::available_processors();
     const auto parsed = parse_decimal(*value, SIZE_MAX);
     if (const auto* count = std::get_if<std::uint64_t>(&parsed); count != nullptr && *count > 0) {
         return static_cast<std::size_t>(*count);

@@ -1,7 +1,6 @@
 #include "runner/execution/workers.hpp"
 
 #include <cxxabi.h>
-#include <limits.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -16,13 +15,13 @@
 #include "runner/execution/failure_report.hpp"
 #include "runner/execution/judge.hpp"
 #include "runner/options/numbers.hpp"
+#include "runner/platform/threads.hpp"
 
 namespace runner {
 
 namespace {
 
 constexpr std::size_t default_stack_size = 2 * 1024 * 1024;
-constexpr std::size_t system_thread_name_bytes = 15;
 
 std::string demangled(const std::type_info* type) {
     if (type == nullptr) return "unknown";
@@ -85,22 +84,13 @@ struct WorkerTask {
 
 void name_this_thread(std::string_view name) {
     set_thread_display_name(name);
-    std::string short_name(name.substr(0, system_thread_name_bytes));
-    // Never cut a multi-byte character in two.
-    while (!short_name.empty() && (static_cast<unsigned char>(short_name.back()) & 0xC0) == 0x80) {
-        short_name.pop_back();
-    }
-    if (!short_name.empty() && static_cast<unsigned char>(short_name.back()) >= 0xC0) {
-        short_name.pop_back();
-    }
-    (void)::pthread_setname_np(::pthread_self(), short_name.c_str());
+    platform::name_current_thread(name);
 }
 
-void* worker_main(void* raw) {
+void worker_main(void* raw) {
     const std::unique_ptr<WorkerTask> task(static_cast<WorkerTask*>(raw));
     name_this_thread(task->check.name);
     task->channel->send({task->slot, run_check(task->check, task->options)});
-    return nullptr;
 }
 
 }  // namespace
@@ -111,7 +101,7 @@ std::size_t stack_size_from(const char* value) {
     const auto* bytes = std::get_if<std::uint64_t>(&parsed);
     if (bytes == nullptr) return default_stack_size;
     // Below the system's minimum no thread could start at all.
-    return std::max<std::size_t>(static_cast<std::size_t>(*bytes), PTHREAD_STACK_MIN);
+    return std::max<std::size_t>(static_cast<std::size_t>(*bytes), platform::minimum_stack_size());
 }
 
 void CompletionChannel::send(WorkerMessage message) {
@@ -164,23 +154,17 @@ std::size_t worker_stack_size() {
     return size;
 }
 
-std::optional<pthread_t> start_check(const CheckDescriptor& check, const CheckRunOptions& options,
-                                     std::shared_ptr<CompletionChannel> channel,
-                                     std::size_t slot) {
+std::optional<platform::ThreadHandle> start_check(const CheckDescriptor& check, const CheckRunOptions& options,
+                                                  std::shared_ptr<CompletionChannel> channel,
+                                                  std::size_t slot) {
     auto task = std::make_unique<WorkerTask>(WorkerTask{check, options, channel, slot});
-    pthread_attr_t attributes;
-    ::pthread_attr_init(&attributes);
-    ::pthread_attr_setstacksize(&attributes, worker_stack_size());
-    pthread_t thread{};
-    const int refused = ::pthread_create(&thread, &attributes, worker_main, task.get());
-    ::pthread_attr_destroy(&attributes);
-    if (refused == 0) {
+    platform::ThreadStart started = platform::start_thread(worker_main, task.get(), worker_stack_size());
+    if (started.thread) {
         (void)task.release();  // the worker owns it now
-        return thread;
+        return started.thread;
     }
-    if (refused != EAGAIN) {
-        throw Failure("failed to spawn thread to run test: " + std::string(std::strerror(refused)),
-                      runner_location());
+    if (!started.out_of_threads) {
+        throw Failure("failed to spawn thread to run test: " + started.refusal, runner_location());
     }
     // Out of threads: run it here; its failure report then names this thread.
     channel->send({slot, run_check(check, options)});

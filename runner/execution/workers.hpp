@@ -2,8 +2,6 @@
 // timed when asked, judged, and handed to the coordinator over the completion channel.
 #pragma once
 
-#include <pthread.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -15,6 +13,7 @@
 #include "runner/execution/check.hpp"
 #include "runner/execution/report_formatter.hpp"
 #include "runner/execution/run_settings.hpp"
+#include "runner/platform/threads.hpp"
 
 namespace runner {
 
@@ -51,8 +50,8 @@ CompletedCheck run_check(const CheckDescriptor& check, const CheckRunOptions& op
 // calling thread instead. Either way its completed check arrives on `channel`. Returns the
 // thread to join, if one was started. Throws runner::Failure when a thread is refused for any
 // other reason.
-std::optional<pthread_t> start_check(const CheckDescriptor& check, const CheckRunOptions& options,
-                                     std::shared_ptr<CompletionChannel> channel, std::size_t slot);
+std::optional<platform::ThreadHandle> start_check(const CheckDescriptor& check, const CheckRunOptions& options,
+                                                  std::shared_ptr<CompletionChannel> channel, std::size_t slot);
 
 // The worker stack: CHECK_MIN_STACK when it holds a decimal byte count, else 2 MiB. Read once.
 std::size_t worker_stack_size();

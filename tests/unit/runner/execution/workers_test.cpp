@@ -132,9 +132,9 @@ TEST(StartCheck, RunsOnANamedThreadAndArrivesOnTheChannel) {
     CheckDescriptor check = check_of(body);
     check.name = "a_rather_long_check_name";
     const auto channel = std::make_shared<CompletionChannel>();
-    const std::optional<pthread_t> thread = start_check(check, {}, channel, 5);
+    const auto thread = start_check(check, {}, channel, 5);
     const auto message = channel->receive_until(std::nullopt);
-    if (thread) ::pthread_join(*thread, nullptr);
+    if (thread) platform::join_thread(*thread);
     ASSERT_TRUE(message.has_value());
     EXPECT_EQ(message->slot, 5u);
     EXPECT_EQ(message->check.output, "a_rather_long_check_name") << "reports keep the full name";
