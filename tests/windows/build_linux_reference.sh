@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the two Linux programs that the Windows programs are compared with.
+# Usage: build_linux_reference.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+source_dir=$1
+build_dir=$2
+# The cross-build's settings must not leak into the machine's own build.
+unset CXX CXXFLAGS LDFLAGS
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCLI_PARSE_TESTS=OFF -DCLI_PARSE_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake --build "$build_dir" --target cli_parse jay-parse
