@@ -23,8 +23,9 @@ static_assert(ranges_ascend_apart());
 bool is_unprintable(char32_t code_point) {
     if (code_point > 0x10FFFF) return true;
     // The first range that ends at or after the code point is the only one that can hold it.
-    const auto range = std::lower_bound(std::begin(unprintable_ranges), std::end(unprintable_ranges), code_point,
-                                        [](const CodePointRange& r, char32_t c) { return r.last < c; });
+    const auto range =
+        std::lower_bound(std::begin(unprintable_ranges), std::end(unprintable_ranges), code_point,
+                         [](const CodePointRange& r, char32_t c) { return r.last < c; });
     return range != std::end(unprintable_ranges) && range->first <= code_point;
 }
 
