@@ -1,32 +1,12 @@
 #include "text/quoted.hpp"
 
-#include <unicode/uchar.h>
-
 #include <cstdio>
 
+#include "text/unprintable.hpp"
 #include "text/utf8.hpp"
 
 namespace text {
 namespace {
-
-bool is_unprintable(char32_t c) {
-    const auto code_point = static_cast<UChar32>(c);
-    if (u_hasBinaryProperty(code_point, UCHAR_GRAPHEME_EXTEND)) return true;
-    switch (u_charType(code_point)) {
-        case U_CONTROL_CHAR:
-        case U_FORMAT_CHAR:
-        case U_SURROGATE:
-        case U_PRIVATE_USE_CHAR:
-        case U_UNASSIGNED:
-        case U_LINE_SEPARATOR:
-        case U_PARAGRAPH_SEPARATOR:
-            return true;
-        case U_SPACE_SEPARATOR:
-            return c != U' ';
-        default:
-            return false;
-    }
-}
 
 void append_hex_escape(std::string& out, char32_t c) {
     char digits[16];

@@ -42,9 +42,9 @@ TerminalEnv terminal_env(const EnvLookup& env) {
 std::unique_ptr<Palette> make_palette(bool use_colour, const TerminalEnv& env) {
     if (!use_colour) return no_colour();
     if (env.term) {
-        if (const auto entry = find_terminfo_entry(*env.term, env)) {
+        if (const auto description = find_terminfo_description(*env.term, env)) {
             // A description without colour means no colour, not the console's.
-            const auto colours = terminfo_colours(*env.term, *entry);
+            const auto colours = terminfo_colours(*description);
             if (!colours) return no_colour();
             return std::make_unique<EscapePalette>(*colours);
         }

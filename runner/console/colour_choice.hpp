@@ -30,8 +30,6 @@ TerminalEnv terminal_env(const EnvLookup& env);
 
 // The terminal's description when one is found (TERM), else the mintty description (MSYSCON),
 // else on Windows the console; no colour when `use_colour` is false or nothing serves.
-// Call it on the coordinating thread before any worker starts: reading a description briefly
-// sets the process's TERMINFO variable for the terminfo library.
 std::unique_ptr<Palette> make_palette(bool use_colour, const TerminalEnv& env);
 
 }  // namespace runner::console

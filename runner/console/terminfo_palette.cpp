@@ -1,24 +1,15 @@
 #include "runner/console/terminfo_palette.hpp"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
-#include "runner/console/terminfo_library.hpp"
+#include "runner/console/terminfo_expansion.hpp"
+#include "runner/platform/terminfo_file.hpp"
 #include "text/utf8.hpp"
 
 namespace runner::console {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* default_terminfo_directory = "/usr/share/terminfo";
-
-bool path_exists(const fs::path& path) {
-    std::error_code error;
-    return fs::exists(path, error);
-}
 
 char32_t first_code_point(std::string_view utf8) {
     char32_t first = 0;
@@ -36,43 +27,9 @@ std::string lower_hex(char32_t code_point) {
     return digits;
 }
 
-// The library reads only the letter layout (first byte of the name). A description found
-// under another sub-directory is handed to it through a private directory of that layout,
-// holding a link to the found file, removed once read.
-class LetterLayoutLink {
-public:
-    LetterLayoutLink(std::string_view name, const std::string& file) {
-#ifdef _WIN32
-        (void)name;
-        (void)file;
-#else
-        std::error_code error;
-        const fs::path target = fs::absolute(file, error);
-        if (error) return;
-        std::string pattern = (fs::temp_directory_path(error) / "cli_parse-terminfo-XXXXXX").string();
-        if (error || ::mkdtemp(pattern.data()) == nullptr) return;
-        directory_ = pattern;
-        const fs::path letter = fs::path(directory_) / std::string(1, name.front());
-        if (!fs::create_directory(letter, error) || error) return;
-        fs::create_symlink(target, letter / std::string(name), error);
-        ready_ = !error;
-#endif
-    }
-    ~LetterLayoutLink() {
-        if (directory_.empty()) return;
-        std::error_code ignored;
-        fs::remove_all(directory_, ignored);
-    }
-    LetterLayoutLink(const LetterLayoutLink&) = delete;
-    LetterLayoutLink& operator=(const LetterLayoutLink&) = delete;
-
-    bool ready() const { return ready_; }
-    const std::string& directory() const { return directory_; }
-
-private:
-    std::string directory_;
-    bool ready_ = false;
-};
+std::optional<std::string> expanded(std::string_view capability, std::int32_t first_parameter) {
+    return expand_capability(capability, {first_parameter, 0, 0, 0, 0, 0, 0, 0, 0});
+}
 
 }  // namespace
 
@@ -90,7 +47,7 @@ std::vector<std::string> terminfo_search_directories(const TerminalEnv& env) {
         }
         return directories;
     }
-    if (env.home && !env.home->empty()) directories.push_back((fs::path(*env.home) / ".terminfo").string());
+    if (env.home && !env.home->empty()) directories.push_back(*env.home + "/.terminfo");
     for (const char* system : {"/etc/terminfo", "/lib/terminfo", default_terminfo_directory,
                                "/boot/system/data/terminfo"}) {
         directories.emplace_back(system);
@@ -98,31 +55,51 @@ std::vector<std::string> terminfo_search_directories(const TerminalEnv& env) {
     return directories;
 }
 
-std::optional<TerminfoEntry> find_terminfo_entry(std::string_view name, const TerminalEnv& env) {
-    // A name with a path separator would reach outside the database; the library refuses it too.
-    if (name.empty() || name.find('/') != std::string_view::npos || !text::is_valid_utf8(name)) {
-        return std::nullopt;
-    }
+std::vector<std::string> terminfo_candidate_files(std::string_view name, const TerminalEnv& env) {
+    // A path separator in the name would reach outside the database.
+    if (name.empty() || name.find('/') != std::string_view::npos || !text::is_valid_utf8(name)) return {};
     const char32_t first = first_code_point(name);
     std::string letter;
     text::append_utf8(letter, first);
+    std::vector<std::string> files;
     for (const std::string& directory : terminfo_search_directories(env)) {
-        if (!path_exists(directory)) continue;
         for (const std::string& sub_directory : {letter, lower_hex(first)}) {
-            const fs::path file = fs::path(directory) / sub_directory / std::string(name);
-            if (path_exists(file)) return TerminfoEntry{directory, sub_directory, file.string()};
+            files.push_back(directory + "/" + sub_directory + "/" + std::string(name));
         }
+    }
+    return files;
+}
+
+std::optional<TerminfoDescription> find_terminfo_description(std::string_view name, const TerminalEnv& env) {
+    for (const std::string& file : terminfo_candidate_files(name, env)) {
+        const auto bytes = platform::read_terminfo_file(file, max_terminfo_size);
+        if (!bytes) continue;
+        if (auto description = read_terminfo_description(*bytes)) return description;
     }
     return std::nullopt;
 }
 
-std::optional<EscapeSequences> terminfo_colours(std::string_view name, const TerminfoEntry& entry) {
-    if (entry.sub_directory == std::string(1, name.front())) {
-        return terminfo_library::load_colours(std::string(name), entry.directory);
+std::optional<EscapeSequences> terminfo_colours(const TerminfoDescription& description) {
+    const auto setaf = description.string(StringCapability::Setaf);
+    if (!setaf || !description.string(StringCapability::Setab)) return std::nullopt;
+    const std::int32_t colour_count = description.number(NumberCapability::Colors).value_or(0);
+    EscapeSequences sequences;
+    for (const Tone tone : {Tone::Ok, Tone::Failed, Tone::Ignored, Tone::Bench}) {
+        const auto number = static_cast<std::int32_t>(palette_number(tone));
+        if (number >= colour_count) continue;
+        auto set = expanded(*setaf, number);
+        if (!set) return std::nullopt;
+        sequences.set[static_cast<std::size_t>(tone)] = std::move(*set);
     }
-    const LetterLayoutLink link(name, entry.file);
-    if (!link.ready()) return std::nullopt;
-    return terminfo_library::load_colours(std::string(name), link.directory());
+    for (const StringCapability reset : {StringCapability::Sgr0, StringCapability::Sgr, StringCapability::Op}) {
+        const auto capability = description.string(reset);
+        if (!capability) continue;
+        auto sequence = expanded(*capability, 0);
+        if (!sequence) return std::nullopt;
+        sequences.reset = std::move(*sequence);
+        break;
+    }
+    return sequences;
 }
 
 EscapeSequences mintty_colours() {

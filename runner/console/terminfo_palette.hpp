@@ -8,6 +8,7 @@
 
 #include "runner/console/colour_choice.hpp"
 #include "runner/console/palette.hpp"
+#include "runner/console/terminfo_description.hpp"
 
 namespace runner::console {
 
@@ -15,18 +16,19 @@ namespace runner::console {
 // meaning /usr/share/terminfo), or without TERMINFO_DIRS ~/.terminfo and the system places.
 std::vector<std::string> terminfo_search_directories(const TerminalEnv& env);
 
-struct TerminfoEntry {
-    std::string directory;      // the search directory it was found in
-    std::string sub_directory;  // the first letter ("x") or its code in hexadecimal ("78")
-    std::string file;           // directory/sub_directory/name
-};
+// The files that may hold the description of `name`, in search order: in each directory, under
+// the first letter of the name, then under that letter's code in lower-case hexadecimal
+// ("x/xterm", "78/xterm"). None for a name that could reach outside the database.
+std::vector<std::string> terminfo_candidate_files(std::string_view name, const TerminalEnv& env);
 
-// The first description of `name` in the search order, in either sub-directory layout.
-std::optional<TerminfoEntry> find_terminfo_entry(std::string_view name, const TerminalEnv& env);
+// The first candidate that is a well-formed description; a missing, unreadable, oversized or
+// malformed file, or a directory or FIFO in its place, is passed over.
+std::optional<TerminfoDescription> find_terminfo_description(std::string_view name, const TerminalEnv& env);
 
-// The colours of a found description: empty when it cannot be read or lacks setaf or setab.
-// A colour is set only when its palette number is below the description's colour count.
-std::optional<EscapeSequences> terminfo_colours(std::string_view name, const TerminfoEntry& entry);
+// Colour sequences from setaf, for each palette number below the description's colour count,
+// and the reset from the first present of sgr0, sgr and op. Empty, hence no colour at all, when
+// setaf or setab is missing or a sequence needed cannot be expanded.
+std::optional<EscapeSequences> terminfo_colours(const TerminfoDescription& description);
 
 // MSYS's mintty has no description of its own: eight colours, ESC "[3" n "m", reset ESC "[0m".
 EscapeSequences mintty_colours();

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
 #include "runner/console/colour_choice.hpp"
 #include "runner/console/console_palette.hpp"
 #include "runner/console/terminfo_palette.hpp"
+#include "tests/unit/runner/console/compiled_description.hpp"
 
 namespace runner::console {
 namespace {
@@ -83,37 +86,10 @@ private:
     fs::path root_;
 };
 
-// A description in the compiled terminfo format (the legacy 16-bit layout), holding the colour
-// count and the string capabilities given by their standard index.
-std::string compiled_description(const std::string& names, int colours, const std::map<int, std::string>& strings) {
-    std::string bytes;
-    const auto put16 = [&](int value) {
-        bytes += static_cast<char>(value & 0xFF);
-        bytes += static_cast<char>((value >> 8) & 0xFF);
-    };
-    constexpr int number_count = 14;  // up to colors, index 13
-    constexpr int string_count = 361;  // up to setab, index 360
-    std::string table;
-    std::vector<int> offsets(string_count, -1);
-    for (const auto& [index, value] : strings) {
-        offsets[static_cast<std::size_t>(index)] = static_cast<int>(table.size());
-        table += value + '\0';
-    }
-    for (const int value : {0432, static_cast<int>(names.size()) + 1, 0, number_count, string_count,
-                            static_cast<int>(table.size())}) {
-        put16(value);
-    }
-    bytes += names + '\0';
-    if (bytes.size() % 2 != 0) bytes += '\0';
-    for (int index = 0; index < number_count; ++index) put16(index == 13 ? colours : -1);
-    for (const int offset : offsets) put16(offset);
-    return bytes + table;
-}
-
-constexpr int sgr0 = 39, sgr = 131, op = 297, setaf = 359, setab = 360;
+using testing::colors, testing::op, testing::setab, testing::setaf, testing::sgr, testing::sgr0;
 
 std::string tiny(int colours, std::map<int, std::string> strings) {
-    return compiled_description("tinyterm|a terminal of the colour tests", colours, strings);
+    return testing::CompiledDescription{.numbers = {{colors, colours}}, .strings = std::move(strings)}.bytes();
 }
 
 const std::map<int, std::string> tiny_colours = {
@@ -126,34 +102,54 @@ std::string painted(const TerminalEnv& env, Tone tone = Tone::Ok) {
     return out.str();
 }
 
-TEST(TerminfoSearch, FirstDirectoryHoldingTheNameWinsInEitherLayout) {
+TEST(TerminfoSearch, CandidateFilesUnderTheLetterThenItsHexadecimalCode) {
+    using Files = std::vector<std::string>;
+    const TerminalEnv env{.terminfo = "/ti", .terminfo_dirs = "/a"};
+    EXPECT_EQ(terminfo_candidate_files("xterm", env), (Files{"/ti/x/xterm", "/ti/78/xterm", "/a/x/xterm", "/a/78/xterm"}));
+    EXPECT_EQ(terminfo_candidate_files("\xC3\xA9term", {.terminfo_dirs = "/a"}),
+              (Files{"/a/\xC3\xA9/\xC3\xA9term", "/a/e9/\xC3\xA9term"}));
+    // Names that could reach outside the database are not looked up.
+    for (const std::string_view name : {"", "../db/t/tinyterm", "t/tinyterm", "bad\xff"}) {
+        EXPECT_EQ(terminfo_candidate_files(name, env), Files{}) << name;
+    }
+}
+
+TEST(TerminfoSearch, FirstWellFormedDescriptionWins) {
     TempTree tree;
-    tree.put("a", "t", "tinyterm", "a");
-    tree.put("b", "74", "tinyterm", "b-hex");
-    tree.put("b", "t", "tinyterm", "b-letter");
-    tree.put("home/.terminfo", "t", "tinyterm", "home");
+    const auto described = [](const std::string& where) {
+        return testing::CompiledDescription{.names = "tinyterm|from " + where}.bytes();
+    };
+    tree.put("a", "t", "tinyterm", described("a"));
+    tree.put("b", "74", "tinyterm", described("b, hexadecimal"));
+    tree.put("b", "t", "tinyterm", described("b, letter"));
+    tree.put("home/.terminfo", "t", "tinyterm", described("home"));
     const std::string a = tree.path("a"), b = tree.path("b"), empty = tree.path("empty");
     const std::string home = tree.path("home");
 
     const auto found = [](const TerminalEnv& env) {
-        const auto entry = find_terminfo_entry("tinyterm", env);
-        return entry ? entry->directory + "|" + entry->sub_directory : std::string("none");
+        const auto description = find_terminfo_description("tinyterm", env);
+        return description ? description->names.back() : std::string("none");
     };
-    EXPECT_EQ(found({.terminfo = empty, .terminfo_dirs = b + ":" + a}), b + "|t");
-    EXPECT_EQ(found({.terminfo = a, .terminfo_dirs = b}), a + "|t");
+    EXPECT_EQ(found({.terminfo = empty, .terminfo_dirs = b + ":" + a}), "from b, letter");
+    EXPECT_EQ(found({.terminfo = a, .terminfo_dirs = b}), "from a");
     EXPECT_EQ(found({.terminfo_dirs = empty, .home = home}), "none");  // HOME only without TERMINFO_DIRS
-    EXPECT_EQ(found({.terminfo = empty, .home = home}), home + "/.terminfo|t");
-    fs::remove(fs::path(b) / "t" / "tinyterm");
-    EXPECT_EQ(found({.terminfo_dirs = b + ":" + a}), b + "|74");
-}
+    EXPECT_EQ(found({.terminfo = empty, .home = home}), "from home");
 
-TEST(TerminfoSearch, NamesThatCannotBeAFileInTheDatabaseAreNotLookedUp) {
-    TempTree tree;
-    tree.put("db", "t", "tinyterm", "x");
-    const TerminalEnv env{.terminfo = tree.path("db")};
-    for (const std::string_view name : {"", "../db/t/tinyterm", "t/tinyterm"}) {
-        EXPECT_EQ(find_terminfo_entry(name, env), std::nullopt) << name;
+    // What is not a well-formed description is passed over, never read as one.
+    const fs::path letter_file = fs::path(b) / "t" / "tinyterm";
+    const std::vector<std::pair<std::string, std::function<void()>>> replacements = {
+        {"damaged", [&] { std::ofstream(letter_file, std::ios::binary) << described("b").substr(0, 20); }},
+        {"directory", [&] { fs::create_directory(letter_file); }},
+        {"FIFO", [&] { ::mkfifo(letter_file.c_str(), 0600); }},
+        {"too large", [&] { std::ofstream(letter_file, std::ios::binary) << described("b") << std::string(40000, ' '); }},
+    };
+    for (const auto& [replacement, make] : replacements) {
+        fs::remove_all(letter_file);
+        make();
+        EXPECT_EQ(found({.terminfo_dirs = b + ":" + a}), "from b, hexadecimal") << replacement;
     }
+    fs::remove(fs::path(b) / "74" / "tinyterm");
+    EXPECT_EQ(found({.terminfo_dirs = b + ":" + a}), "from a");
 }
 
 TEST(TerminfoPalette, ColoursWithSetafBelowTheColourCountAndResetsWithTheFirstPresentReset) {
@@ -175,6 +171,9 @@ TEST(TerminfoPalette, ColoursWithSetafBelowTheColourCountAndResetsWithTheFirstPr
         {tiny(8, {{setaf, "\x1b[3%p1%dm"}, {setab, "x"}}), Tone::Ok, "\x1b[32mok"},
         {tiny(8, {{setaf, "\x1b[3%p1%dm"}, {sgr0, "\x1b[0m"}}), Tone::Ok, "ok"},  // no setab: no colour
         {tiny(8, {{setab, "\x1b[4%p1%dm"}, {sgr0, "\x1b[0m"}}), Tone::Ok, "ok"},
+        // A sequence that cannot be expanded gives no colour at all, not half of it.
+        {tiny(8, {{setaf, "\x1b[3%p1%sm"}, {setab, "x"}, {sgr0, "\x1b[0m"}}), Tone::Ok, "ok"},
+        {tiny(8, {{setaf, "\x1b[3%p1%dm"}, {setab, "x"}, {sgr0, "\x1b[0m%l"}}), Tone::Ok, "ok"},
     };
     for (const auto& [description, tone, expected] : rows) {
         SCOPED_TRACE(::testing::PrintToString(expected));
