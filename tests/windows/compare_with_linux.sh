@@ -33,7 +33,17 @@ mask() {
         -e 's/^Usage: [^ ]+ /Usage: <program> /'
 }
 
-# run_both NAME PROGRAM [ENV=VALUE...] -- ARGS...
+# With several worker threads checks finish in any order, on either system: such runs are
+# compared line by line as sets (a JUnit document one element a line).
+canonical() {
+    if ((ordered)); then
+        mask
+    else
+        mask | sed 's/></>\n</g' | LC_ALL=C sort
+    fi
+}
+
+# [ordered=1] run_both NAME PROGRAM [ENV=VALUE...] -- ARGS...
 run_both() {
     local name=$1 program=$2
     shift 2
@@ -56,7 +66,7 @@ run_both() {
     local differs=0
     for part in out err status log; do
         [[ -e $out/linux.$part || -e $out/windows.$part ]] || continue
-        if ! diff <(mask <"$out/linux.$part" 2>/dev/null) <(mask <"$out/windows.$part" 2>/dev/null) \
+        if ! diff <(canonical <"$out/linux.$part" 2>/dev/null) <(canonical <"$out/windows.$part" 2>/dev/null) \
             >"$out/$part.diff"; then
             differs=1
             echo "--- $name: $part differs (Linux < > Windows)"
@@ -75,19 +85,21 @@ run_both() {
 }
 
 unstable=(CHECK_UNSTABLE=1)
+ordered=0
 run_both default cli_parse --
-run_both one_thread cli_parse -- --test-threads 1
+ordered=1 run_both one_thread cli_parse -- --test-threads 1
 run_both terse cli_parse -- --format terse
-run_both list cli_parse -- --list
+ordered=1 run_both list cli_parse -- --list
 run_both filter cli_parse -- parse_send
-run_both exact_filter cli_parse -- --exact parse_send
+ordered=1 run_both exact_filter cli_parse -- --exact parse_send
 run_both json cli_parse "${unstable[@]}" -- -X unstable-options --format json
+ordered=1 run_both json_one_thread cli_parse "${unstable[@]}" -- -X unstable-options --format json --test-threads 1
 run_both junit cli_parse "${unstable[@]}" -- -X unstable-options --format junit
-run_both list_json cli_parse "${unstable[@]}" -- -X unstable-options --format json --list
+ordered=1 run_both list_json cli_parse "${unstable[@]}" -- -X unstable-options --format json --list
 run_both logfile cli_parse -- --logfile @LOG@
-run_both refused_option cli_parse -- --no-such-option
-run_both refused_value cli_parse -- --test-threads many
-run_both help cli_parse -- --help
+ordered=1 run_both refused_option cli_parse -- --no-such-option
+ordered=1 run_both refused_value cli_parse -- --test-threads many
+ordered=1 run_both help cli_parse -- --help
 
 words=(
     "send é✓"
@@ -104,7 +116,7 @@ index=0
 for line in "${words[@]}"; do
     index=$((index + 1))
     read -r -a argv <<<"$line"
-    run_both "jay_parse_$index" jay-parse -- "${argv[@]}"
+    ordered=1 run_both "jay_parse_$index" jay-parse -- "${argv[@]}"
 done
 
 # Colour through the console: on a pseudo-terminal with no TERM, the Windows program has no
