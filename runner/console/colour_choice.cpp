@@ -18,13 +18,18 @@ std::unique_ptr<Palette> no_colour() { return std::make_unique<NoColourPalette>(
 
 }  // namespace
 
-bool should_colour(ColourChoice choice, bool no_capture, bool stdout_is_terminal) {
+bool should_colour(ColourChoice choice, bool no_capture, bool stdout_is_terminal, bool no_colour_requested) {
     switch (choice) {
         case ColourChoice::Always: return true;
         case ColourChoice::Never: return false;
-        case ColourChoice::Auto: return !no_capture && stdout_is_terminal;
+        case ColourChoice::Auto: return !no_capture && stdout_is_terminal && !no_colour_requested;
     }
     return false;
+}
+
+bool no_colour_requested(const EnvLookup& env) {
+    const auto value = env("NO_COLOR");
+    return value && !value->empty();
 }
 
 bool stdout_is_terminal() { return platform::stdout_is_terminal(); }

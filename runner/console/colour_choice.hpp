@@ -11,8 +11,12 @@
 
 namespace runner::console {
 
-// auto colours only when output is not left to the checks and goes to a terminal.
-bool should_colour(ColourChoice choice, bool no_capture, bool stdout_is_terminal);
+// auto colours only when output is not left to the checks, goes to a terminal and the user has
+// not asked for no colour; always and never are not swayed by any of these.
+bool should_colour(ColourChoice choice, bool no_capture, bool stdout_is_terminal, bool no_colour_requested);
+
+// NO_COLOR set to any value but the empty text, the common convention for a standing request.
+bool no_colour_requested(const EnvLookup& env);
 
 // A console, or on Windows a pipe named as the pseudo-terminal of an MSYS or Cygwin terminal.
 bool stdout_is_terminal();

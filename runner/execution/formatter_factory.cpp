@@ -13,7 +13,8 @@ std::unique_ptr<ReportFormatter> make_run_formatter(std::ostream& out, const Run
                                                     const EnvLookup& env) {
     using namespace console;
     const auto palette = [&] {
-        const bool colour = should_colour(settings.color, settings.no_capture, stdout_is_terminal());
+        const bool colour =
+            should_colour(settings.color, settings.no_capture, stdout_is_terminal(), no_colour_requested(env));
         return make_palette(colour, terminal_env(env));
     };
     switch (settings.format) {

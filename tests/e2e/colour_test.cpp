@@ -1,7 +1,13 @@
 // Colour seen from outside: the escape sequences of a real terminal description reach the
 // report exactly, and nothing else is coloured.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <regex>
@@ -25,6 +31,45 @@ std::string without_times(const std::string& report) {
 
 // A terminfo directory holding a copy of the machine's xterm-256color, under the hexadecimal
 // sub-directory (78 for 'x') that the terminfo library itself would not look in.
+// Runs `program` with standard output on a new pseudo-terminal, as on a developer's console, and
+// returns what reached the terminal (its line discipline turns each line break into CR LF).
+std::string run_on_terminal(const std::string& program, const std::vector<std::string>& args,
+                            const Environment& settings) {
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) return "(no pseudo-terminal)";
+    // Held open until the program has its own copy, so reading ends only when the program is done.
+    const int program_side = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
+    std::vector<std::string> arguments{program};
+    arguments.insert(arguments.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment = e2e::environment_with(settings);
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, program_side, STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const bool started = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(program_side);
+    std::string out;
+    char buffer[4096];
+    while (true) {
+        const ssize_t count = ::read(terminal, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;  // EIO once the program's side is closed
+        out.append(buffer, static_cast<std::size_t>(count));
+    }
+    if (started) ::waitpid(pid, nullptr, 0);
+    ::close(terminal);
+    return out;
+}
+
 class CopiedDescription : public testing::Test {
 protected:
     void SetUp() override {
@@ -103,6 +148,33 @@ TEST_F(CopiedDescription, MinttyIsUsedOnlyWhenTheTerminalHasNoDescription) {
                                          "42 filtered out; finished in T\n\n");
     const auto described = run_program(CLI_PARSE_BIN, args, terminal("xterm-256color", "mintty.exe"));
     EXPECT_NE(described.out.find(green + "ok" + reset), std::string::npos) << described.out;
+}
+
+TEST_F(CopiedDescription, NoColorTurnsOffAutomaticColourOnATerminalOnly) {
+    const struct {
+        std::vector<std::string> args;
+        std::optional<std::string> no_color;
+        bool coloured;
+    } cases[] = {
+        {{}, std::nullopt, true},
+        {{}, "", true},
+        {{}, "1", false},
+        {{"--color", "auto"}, "0", false},
+        {{"--color", "always"}, "1", true},
+    };
+    for (const auto& [args, no_color, coloured] : cases) {
+        SCOPED_TRACE(testing::PrintToString(args) + " NO_COLOR=" + testing::PrintToString(no_color));
+        std::vector<std::string> full = args;
+        full.insert(full.end(), {"--exact", "parse_send"});
+        Environment environment = terminal("xterm-256color");
+        if (no_color) environment["NO_COLOR"] = *no_color;
+        const std::string out = run_on_terminal(CLI_PARSE_BIN, full, environment);
+        EXPECT_NE(out.find("test parse_send ... "), std::string::npos) << out;
+        EXPECT_EQ(out.find(green + "ok" + reset) != std::string::npos, coloured) << out;
+        if (!coloured) {
+            EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+        }
+    }
 }
 
 TEST_F(CopiedDescription, NothingIsColouredWhenColourIsOffOrNotPossible) {

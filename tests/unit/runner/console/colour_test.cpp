@@ -19,21 +19,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ShouldColour, AutoColoursOnlyATerminalWithCaptureOn) {
+TEST(ShouldColour, AutoColoursOnlyATerminalWithCaptureOnAndNoRequestForNone) {
     struct Row {
         ColourChoice choice;
         bool no_capture;
         bool terminal;
+        bool no_colour;
         bool colour;
     };
     const Row rows[] = {
-        {ColourChoice::Always, true, false, true},   {ColourChoice::Never, false, true, false},
-        {ColourChoice::Auto, false, true, true},     {ColourChoice::Auto, true, true, false},
-        {ColourChoice::Auto, false, false, false},
+        {ColourChoice::Always, true, false, true, true}, {ColourChoice::Never, false, true, false, false},
+        {ColourChoice::Auto, false, true, false, true},  {ColourChoice::Auto, true, true, false, false},
+        {ColourChoice::Auto, false, false, false, false}, {ColourChoice::Auto, false, true, true, false},
     };
-    for (const auto& [choice, no_capture, terminal, colour] : rows) {
-        SCOPED_TRACE(::testing::Message() << static_cast<int>(choice) << no_capture << terminal);
-        EXPECT_EQ(should_colour(choice, no_capture, terminal), colour);
+    for (const auto& [choice, no_capture, terminal, no_colour, colour] : rows) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(choice) << no_capture << terminal << no_colour);
+        EXPECT_EQ(should_colour(choice, no_capture, terminal, no_colour), colour);
+    }
+}
+
+TEST(ShouldColour, NoColorCountsWhenSetToAnythingButEmpty) {
+    const std::pair<std::optional<std::string>, bool> rows[] = {
+        {std::nullopt, false}, {"", false}, {"1", true}, {"0", true}, {"\xff", true}};
+    for (const auto& [value, requested] : rows) {
+        EXPECT_EQ(no_colour_requested([&](std::string_view) { return value; }), requested)
+            << ::testing::PrintToString(value);
     }
 }
 
