@@ -158,7 +158,7 @@ void run_registry(std::span<const CheckDescriptor> registry, int argc, char** ar
     try {
         run_entry(registry, argc, argv);
     } catch (const Failure& failure) {
-        report_failure(failure.where(), failure.what());
+        report_failure(failure.where(), failure.message());
         end_process(failed_run_status);
     } catch (const std::exception& error) {
         report_failure(runner_location(), error.what());
