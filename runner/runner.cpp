@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -21,6 +20,8 @@
 #include "runner/execution/worker_count.hpp"
 #include "runner/options/logfile_warning.hpp"
 #include "runner/options/runner_options.hpp"
+#include "runner/platform/broken_pipe.hpp"
+#include "runner/platform/standard_streams.hpp"
 #include "text/quoted.hpp"
 #include "text/utf8.hpp"
 
@@ -124,7 +125,8 @@ void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv)
     const std::vector<std::string> arguments = collect_arguments(argc, argv);
     refuse_unknown_bodies(registry);
     const EnvLookup env = process_environment();
-    const std::string_view program_name = argc > 0 ? argv[0] : "cli_parse";
+    // Shown in the help, where bytes that are not UTF-8 would reach the reader's terminal raw.
+    const std::string program_name = text::decode_lossy(argc > 0 ? argv[0] : "cli_parse");
     OptionsOutcome outcome = parse_runner_options(arguments, program_name, env);
     // The report goes to fd 1 directly: std::cout is routed to the checks' captures.
     FdStream out(STDOUT_FILENO);
@@ -137,6 +139,9 @@ void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv)
         (void)write_all(2, "error: " + refusal->message + "\n");
         end_process(failed_run_status);
     }
+    // Known before anything is written, whatever the format: a report that cannot reach
+    // standard output must not run the checks and then claim success.
+    if (IoStatus closed = platform::standard_output_writable()) io_error_stop(*closed);
     const RunSettings& settings = std::get<RunSettings>(outcome);
     // Settled before anything reaches standard output, so an unusable CHECK_THREADS stops the
     // runner with nothing half-written.
@@ -152,8 +157,8 @@ void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv)
 }  // namespace
 
 void run_registry(std::span<const CheckDescriptor> registry, int argc, char** argv) {
-    // A closed pipe on the report is an I/O error to report, not a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
+    platform::reserve_standard_descriptors();
+    platform::ignore_broken_pipe_signal();
     route_standard_streams();
     try {
         run_entry(registry, argc, argv);
