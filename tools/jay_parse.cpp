@@ -2,8 +2,12 @@
 // words with the real grammar and prints the command's one-line rendering.
 //   0  parsed (rendering on stdout), or help asked for (help on stdout)
 //   2  refused by the grammar (the parser's message on stderr)
-//   1  the output could not be written, or the grammar and the model disagree (a defect)
+//   1  the output could not be written (a message on stderr says why), or the grammar and the
+//      model disagree (a defect)
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -17,10 +21,20 @@ constexpr int parsed = 0;
 constexpr int defect = 1;
 constexpr int refused = 2;
 
-// Everything goes out through one write per stream, with one final line break.
+// Everything goes out through one write per stream, with one final line break. A failure is
+// told on standard error (which may itself be what failed).
 bool write_line(std::FILE* stream, std::string text) {
     if (text.empty() || text.back() != '\n') text.push_back('\n');
-    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0) {
+        return true;
+    }
+    const int error = errno;
+    if (stream != stderr) {
+        std::fprintf(stderr, "jay-parse: cannot write the output: %s\n",
+                     error != 0 ? std::strerror(error) : "write failed");
+    }
+    return false;
 }
 
 std::string meaning(const command_line::Cli& cli) {
@@ -42,6 +56,11 @@ int run(std::vector<std::string> arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+    // A reader that went away is an output that cannot be written: status 1 with a message,
+    // not a silent death by signal.
+    (void)std::signal(SIGPIPE, SIG_IGN);
+#endif
     std::vector<std::string> arguments{"jay"};
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     try {
