@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -21,6 +20,8 @@
 #include "runner/execution/worker_count.hpp"
 #include "runner/options/logfile_warning.hpp"
 #include "runner/options/runner_options.hpp"
+#include "runner/platform/broken_pipe.hpp"
+#include "runner/platform/standard_streams.hpp"
 #include "runner/platform/process_start.hpp"
 #include "text/quoted.hpp"
 #include "text/utf8.hpp"
@@ -127,8 +128,9 @@ void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv)
     const std::vector<std::string> arguments = collect_arguments(process_arguments);
     refuse_unknown_bodies(registry);
     const EnvLookup env = process_environment();
-    const std::string_view program_name =
-        process_arguments.empty() ? std::string_view("cli_parse") : std::string_view(process_arguments[0]);
+    // Shown in the help, where bytes that are not UTF-8 would reach the reader's terminal raw.
+    const std::string program_name =
+        text::decode_lossy(process_arguments.empty() ? "cli_parse" : process_arguments[0]);
     OptionsOutcome outcome = parse_runner_options(arguments, program_name, env);
     // The report goes to fd 1 directly: std::cout is routed to the checks' captures.
     FdStream out(STDOUT_FILENO);
@@ -141,6 +143,9 @@ void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv)
         (void)write_all(2, "error: " + refusal->message + "\n");
         end_process(failed_run_status);
     }
+    // Known before anything is written, whatever the format: a report that cannot reach
+    // standard output must not run the checks and then claim success.
+    if (IoStatus closed = platform::standard_output_writable()) io_error_stop(*closed);
     const RunSettings& settings = std::get<RunSettings>(outcome);
     // Settled before anything reaches standard output, so an unusable CHECK_THREADS stops the
     // runner with nothing half-written.
@@ -156,14 +161,14 @@ void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv)
 }  // namespace
 
 void run_registry(std::span<const CheckDescriptor> registry, int argc, char** argv) {
-    // A closed pipe on the report is an I/O error to report, not a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
+    platform::reserve_standard_descriptors();
+    platform::ignore_broken_pipe_signal();
     platform::use_binary_standard_streams();
     route_standard_streams();
     try {
         run_entry(registry, argc, argv);
     } catch (const Failure& failure) {
-        report_failure(failure.where(), failure.what());
+        report_failure(failure.where(), failure.message());
         end_process(failed_run_status);
     } catch (const std::exception& error) {
         report_failure(runner_location(), error.what());

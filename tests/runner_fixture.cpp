@@ -1,5 +1,6 @@
 // A check program with synthetic checks, for the runner's end-to-end tests: checks that pass,
-// fail in each way a check can, print, are ignored, must fail, or take their time.
+// fail in each way a check can, print, are ignored, must fail, or take their time, and a
+// benchmark.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "runner/execution/assertions.hpp"
+#include "runner/execution/bencher.hpp"
 #include "runner/execution/capture.hpp"
 #include "runner/runner.hpp"
 
@@ -27,6 +29,19 @@ runner::FailureLocation here(std::source_location where = std::source_location::
 }
 
 BodyOutcome passes() { return {}; }
+
+// Sums a page of bytes: quick, with a throughput to show.
+void bench_sum_page(runner::Bencher& bencher) {
+    std::array<std::uint8_t, 4096> page{};
+    for (std::size_t i = 0; i < page.size(); ++i) page[i] = static_cast<std::uint8_t>(i);
+    bencher.set_bytes(page.size());
+    bencher.iter([&page] {
+        std::uint64_t sum = 0;
+        for (const std::uint8_t byte : page) sum += byte;
+        volatile std::uint64_t kept = sum;  // so the sum is not optimised away
+        (void)kept;
+    });
+}
 
 BodyOutcome fail_equality() {
     std::cout << "about to compare\n";
@@ -85,6 +100,7 @@ struct Entry {
     runner::ShouldFail should_fail = {};
     bool ignore = false;
     std::optional<std::string_view> ignore_message = std::nullopt;
+    runner::BenchFn bench = nullptr;  // set for a benchmark, whose `body` is then unused
 };
 
 constexpr runner::CheckDescriptor descriptor(const Entry& entry, std::uint64_t line) {
@@ -101,7 +117,8 @@ constexpr runner::CheckDescriptor descriptor(const Entry& entry, std::uint64_t l
         .compile_fail = false,
         .compile_only = false,
         .kind = runner::CheckKind::Integration,
-        .body = {runner::BodyKind::Check, entry.body, nullptr},
+        .body = entry.bench != nullptr ? runner::CheckBody{runner::BodyKind::Benchmark, nullptr, entry.bench}
+                                       : runner::CheckBody{runner::BodyKind::Check, entry.body, nullptr},
     };
 }
 
@@ -109,6 +126,7 @@ using runner::ShouldFail;
 using runner::ShouldFailMode;
 
 constexpr std::array entries{
+    Entry{"bench_sum_page", nullptr, {}, false, std::nullopt, bench_sum_page},
     Entry{"fail_equality", fail_equality},
     Entry{"fail_printing_markup", fail_printing_markup},
     Entry{"fail_returned_text", fail_returned_text},

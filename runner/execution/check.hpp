@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <source_location>
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -55,13 +55,17 @@ struct FailureLocation {
 };
 
 // A failure raised by a check (or by the runner itself): a text payload and its location.
-class Failure : public std::runtime_error {
+// The payload is read back through message(), whole: what() would stop at a NUL byte.
+class Failure : public std::exception {
 public:
     Failure(std::string message, FailureLocation where)
-        : std::runtime_error(std::move(message)), where_(std::move(where)) {}
+        : message_(std::move(message)), where_(std::move(where)) {}
+    const char* what() const noexcept override { return message_.c_str(); }
+    const std::string& message() const noexcept { return message_; }
     const FailureLocation& where() const { return where_; }
 
 private:
+    std::string message_;
     FailureLocation where_;
 };
 

@@ -22,7 +22,11 @@ std::string result_text(const CompletedCheck& check) {
         return check.descriptor.ignore_message
                    ? "ignored: " + std::string(*check.descriptor.ignore_message)
                    : "ignored";
-    case ResultKind::Measured: return bench_summary_text(check.result.bench);
+    case ResultKind::Measured: {
+        // The console's summary, without the padding that lines up its column.
+        const std::string summary = console::bench_summary_text(check.result.bench);
+        return summary.substr(summary.find_first_not_of(' '));
+    }
     case ResultKind::FailedByTimeLimit: return "failed (time limit exceeded)";
     }
     return {};
@@ -48,13 +52,6 @@ std::string log_line(const CompletedCheck& check) {
     std::string line = result_text(check) + ' ' + std::string(check.descriptor.name);
     if (check.exec_time) line += " <" + console::seconds_text(*check.exec_time, 3) + ">";
     return line;
-}
-
-std::string bench_summary_text(const BenchSummary& summary) {
-    std::string text = std::to_string(summary.median_ns) + " ns/iter (+/- " +
-                       std::to_string(summary.deviation_ns) + ")";
-    if (summary.mib_per_second) text += " = " + std::to_string(*summary.mib_per_second) + " MB/s";
-    return text;
 }
 
 }  // namespace runner

@@ -30,7 +30,4 @@ private:
 // "ok parse_setup", "failed: message", "ignored: reason", ... with " <0.004s>" when timed.
 std::string log_line(const CompletedCheck& check);
 
-// "12 ns/iter (+/- 3)", with " = 100 MB/s" when a throughput is known.
-std::string bench_summary_text(const BenchSummary& summary);
-
 }  // namespace runner

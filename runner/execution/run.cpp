@@ -61,6 +61,7 @@ public:
           channel_(std::make_shared<CompletionChannel>()) {
         options_.capture = !settings.no_capture;
         options_.time_options = settings.time_options;
+        options_.measure_benchmarks = settings.run_benchmarks;
     }
 
     RunState& state() { return state_; }
@@ -105,12 +106,17 @@ private:
 
     void start(const CheckDescriptor& check, std::size_t slot) {
         running_[slot] = std::nullopt;
-        if (!settings_.run_checks || check.ignore) {
+        if (check.ignore || !(settings_.run_checks || measured_benchmark(check))) {
             CompletedCheck ignored{check, {ResultKind::Ignored, {}, {}}, std::nullopt, {}};
             channel_->send({slot, std::move(ignored)});
             return;
         }
         running_[slot] = start_check(check, options_, channel_, slot);
+    }
+
+    // Without checks (--bench alone) the benchmarks still run, measured.
+    bool measured_benchmark(const CheckDescriptor& check) const {
+        return settings_.run_benchmarks && check.body.kind == BodyKind::Benchmark;
     }
 
     void join(std::size_t slot) {

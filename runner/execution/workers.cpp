@@ -61,7 +61,7 @@ BodyEnding run_body(const CheckDescriptor& check, const CheckRunOptions& options
     try {
         return call_body(check, options, bench);
     } catch (const Failure& failure) {
-        return raised(failure.where(), failure.what());
+        return raised(failure.where(), failure.message());
     } catch (const std::exception& error) {
         return raised(check_location(check), error.what());
     } catch (const std::string& text) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runner/execution/check.hpp"
+#include "runner/execution/failure_report.hpp"
 #include "runner/options/numbers.hpp"
 #include "text/utf8.hpp"
 
@@ -13,9 +14,7 @@ namespace {
 
 [[noreturn]] void stop(std::string message,
                        const std::source_location where = std::source_location::current()) {
-    throw Failure(std::move(message),
-                  FailureLocation{where.file_name(), static_cast<std::uint32_t>(where.line()),
-                                  static_cast<std::uint32_t>(where.column())});
+    throw Failure(std::move(message), runner_location(where));
 }
 
 // A value that is not valid UTF-8 still has to be shown in the stop message.

@@ -116,7 +116,7 @@ TEST_F(CopiedDescription, PrettyReportColoursResultWordsAndTheSummary) {
                                    "\nfailures:\n\n---- fail_equality stdout ----\n"))
         << report;
     EXPECT_TRUE(report.ends_with("\nfailures:\n    fail_equality\n\ntest result: " + red + "FAILED" + reset +
-                                 ". 2 passed; 1 failed; 1 ignored; 0 measured; 25 filtered out; finished in T\n\n"))
+                                 ". 2 passed; 1 failed; 1 ignored; 0 measured; 26 filtered out; finished in T\n\n"))
         << report;
 }
 

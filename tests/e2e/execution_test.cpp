@@ -191,6 +191,30 @@ TEST(CheckProgram, UnusableThreadCountStopsBeforeAnyOutput) {
     EXPECT_EQ(listing.status, 0) << "a listing needs no workers";
 }
 
+// Every stop of the runner names its place by the file's path in the project, with no folder of
+// the machine that built it.
+TEST(CheckProgram, RunnerStopsNameTheirPlaceInTheProject) {
+    const struct {
+        std::vector<std::string> args;
+        Environment environment;
+        std::string place;
+    } stops[] = {
+        {{"-X", "unstable-options"}, {{"CHECK_UNSTABLE", "1"}, {"CHECK_SHUFFLE_SEED", "abc"}},
+         "runner/options/environment.cpp"},
+        {{"-X", "unstable-options", "--report-time"}, {{"CHECK_UNSTABLE", "1"}, {"CHECK_TIME_DOC", "5"}},
+         "runner/options/environment.cpp"},
+        {{}, {{"CHECK_THREADS", "x"}}, "runner/execution/worker_count.cpp"},
+    };
+    for (const auto& [args, environment, place] : stops) {
+        SCOPED_TRACE(place);
+        const ProgramRun run = run_program(CLI_PARSE_BIN, args, environment);
+        EXPECT_EQ(run.status, 101);
+        const std::regex located("\nthread 'main' \\([0-9]+\\) panicked at " + place +
+                                 ":[1-9][0-9]*:[1-9][0-9]*:\n[^\n]+\nnote: [^\n]+\n");
+        EXPECT_TRUE(std::regex_match(run.err, located)) << run.err;
+    }
+}
+
 TEST(CheckProgram, BacktraceVariableReplacesTheHint) {
     const ProgramRun run =
         run_program(CLI_PARSE_BIN, {}, {{"CHECK_THREADS", "x"}, {"CHECK_BACKTRACE", "1"}});

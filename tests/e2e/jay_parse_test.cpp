@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/launch.hpp"
 #include "tests/e2e/run_program.hpp"
 
 namespace {
@@ -65,6 +66,16 @@ TEST(JayParse, AnUnwritableOutputIsNotASuccess) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// A reader that went away (`jay-parse setup x | true`) is an unwritable output too: status 1 and a
+// word on standard error, not a silent death by SIGPIPE.
+TEST(JayParse, AReaderThatWentAwayIsStatusOneWithAMessage) {
+    const e2e::Ending ending =
+        e2e::launch({.program = JAY_PARSE_BIN, .args = {"setup", "testid"}, .out = e2e::Stream::ReaderGone});
+    EXPECT_EQ(ending.signal, 0);
+    EXPECT_EQ(ending.status, 1);
+    EXPECT_EQ(ending.err, "jay-parse: cannot write the output: Broken pipe\n");
 }
 
 }  // namespace

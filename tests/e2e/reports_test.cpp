@@ -169,7 +169,7 @@ TEST(JsonReport, FailingChecksCarryTheirOutputEscaped) {
     EXPECT_EQ(
         jq_lines(run.out, R"(select(.type == "suite" and .event != "started") | [.event, .passed, .failed,
                                   .ignored, .filtered_out] | tostring)"),
-        R"(["failed",16,9,2,2])");
+        R"(["failed",17,9,2,2])");
 }
 
 TEST(JunitReport, RunOfAllChecks) {
@@ -203,9 +203,9 @@ TEST(JunitReport, FailingChecksStayReadable) {
     expect_valid_junit(run.out);
     EXPECT_EQ(xpath(run.out, "string(//testsuite/@failures)"), "9");
     EXPECT_EQ(xpath(run.out, "string(//testsuite/@skipped)"), "2");
-    EXPECT_EQ(xpath(run.out, "string(//testsuite/@tests)"), "27");
+    EXPECT_EQ(xpath(run.out, "string(//testsuite/@tests)"), "28");
     // Ignored checks are counted, never listed.
-    EXPECT_EQ(xpath(run.out, "count(//testcase)"), "25");
+    EXPECT_EQ(xpath(run.out, "count(//testcase)"), "26");
     EXPECT_EQ(xpath(run.out, "count(//testcase[starts-with(@name, 'ignored')])"), "0");
 
     // Read back by a parser, the output is what the check printed, with the characters XML
@@ -224,6 +224,30 @@ TEST(JunitReport, FailingChecksStayReadable) {
               "panic did not contain expected string\n"
               "      panic message: \"failing as expected\"\n"
               " expected substring: \"a \\\"quoted\\\" text\"");
+}
+
+// The fixture's benchmark, measured with --bench --test after the check beside it.
+const std::vector<std::string> measured_pair{"--bench", "--test", "--exact", "bench_sum_page", "pass_plain"};
+
+TEST(JsonReport, ABenchmarkIsABenchLine) {
+    const ProgramRun run = run_format(RUNNER_FIXTURE_BIN, "json", measured_pair);
+    EXPECT_EQ(run.status, 0);
+    expect_every_line_an_object(run.out);
+    EXPECT_EQ(jq_lines(run.out, R"(select(.type == "bench") | [.name, (.median | type), (.deviation | type),
+                                  (.mib_per_second | type), (keys | length)] | tostring)"),
+              R"(["bench_sum_page","number","number","number",5])");
+    EXPECT_EQ(jq_lines(run.out, R"(select(.type != "bench" and .event != "started") | [.name, .event, .passed,
+                                  .measured] | tostring + "\n")"),
+              "[\"pass_plain\",\"ok\",null,null]\n[null,\"ok\",1,1]\n");
+}
+
+TEST(JunitReport, ABenchmarkIsATestcaseOfItsOwnClass) {
+    const ProgramRun run = run_format(RUNNER_FIXTURE_BIN, "junit", measured_pair);
+    EXPECT_EQ(run.status, 0);
+    expect_valid_junit(run.out);
+    EXPECT_EQ(xpath(run.out, "string(//testcase[@classname='benchmark::integration']/@name)"), "bench_sum_page");
+    EXPECT_EQ(xpath(run.out, "count(//testcase)"), "2");
+    EXPECT_EQ(xpath(run.out, "//testcase[@name='bench_sum_page']/@time > 0"), "true");
 }
 
 TEST(JunitReport, ListingFallsBackToThePrettyFormat) {

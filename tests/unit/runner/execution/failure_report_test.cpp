@@ -38,8 +38,16 @@ TEST(FailureReport, HintAtMostOnceAndLongReportsWhole) {
 }
 
 TEST(FailureReport, RunnerLocationsAreRelativeToTheSourceTree) {
+    const std::uint32_t line = __LINE__ + 1;
     const FailureLocation where = runner_location();
-    EXPECT_EQ(where.file, "runner/execution/failure_report_test.cpp");
+    EXPECT_EQ(where.file, "tests/unit/runner/execution/failure_report_test.cpp");
+    EXPECT_EQ(where.line, line);
+    EXPECT_GT(where.column, 0u);
+
+    EXPECT_EQ(project_relative("runner/options/environment.cpp"), "runner/options/environment.cpp");
+    EXPECT_EQ(project_relative("/home/b/src/runner/options/environment.cpp"),
+              "runner/options/environment.cpp");
+    EXPECT_EQ(project_relative("/home/b/src/elsewhere.cpp"), "elsewhere.cpp");
 }
 
 }  // namespace

@@ -81,6 +81,26 @@ TEST_F(RunCheck, ReturnedTextAndNonTextPayloadsFail) {
     EXPECT_NE(other.result.message.find("found non-string value: `double`"), std::string::npos);
 }
 
+BodyOutcome raises_with_nul() { throw Failure(std::string("before\0after", 12), {"tests/here", 9, 13}); }
+
+// The payload travels with its length: text after a NUL byte is judged and reported too.
+TEST_F(RunCheck, APayloadWithANulByteIsJudgedWhole) {
+    CheckDescriptor found = check_of(raises_with_nul);
+    found.should_fail = {ShouldFailMode::YesWithText, std::string_view("e\0aft", 5)};
+    const CompletedCheck ok = run_check(found, {});
+    EXPECT_EQ(ok.result.kind, ResultKind::Ok) << ok.result.message;
+    EXPECT_NE(ok.output.find(std::string(":\nbefore\0after\n", 15)), std::string::npos);
+
+    CheckDescriptor missing = check_of(raises_with_nul);
+    missing.should_fail = {ShouldFailMode::YesWithText, std::string_view("\0later", 6)};
+    const CompletedCheck failed = run_check(missing, {});
+    EXPECT_EQ(failed.result.kind, ResultKind::FailedWithMessage);
+    EXPECT_EQ(failed.result.message,
+              "panic did not contain expected string\n"
+              "      panic message: \"before\\0after\"\n"
+              " expected substring: \"\\0later\"");
+}
+
 TEST_F(RunCheck, TimesAndLimitsWhenAsked) {
     TimeOptions limits;
     limits.error_on_excess = true;

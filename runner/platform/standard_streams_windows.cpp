@@ -1,0 +1,11 @@
+#include "runner/platform/standard_streams.hpp"
+
+namespace runner::platform {
+
+// The log file is opened by name here and never lands on a standard handle; a write to a
+// missing output fails on its own and is reported then.
+void reserve_standard_descriptors() {}
+
+IoStatus standard_output_writable() { return {}; }
+
+}  // namespace runner::platform
