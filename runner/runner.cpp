@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runner/execution/capture.hpp"
+#include "runner/execution/farm_markers.hpp"
 #include "runner/execution/failure_report.hpp"
 #include "runner/execution/fd_stream.hpp"
 #include "runner/execution/formatter_factory.hpp"
@@ -21,8 +22,9 @@
 #include "runner/options/logfile_warning.hpp"
 #include "runner/options/runner_options.hpp"
 #include "runner/platform/broken_pipe.hpp"
-#include "runner/platform/standard_streams.hpp"
 #include "runner/platform/process_start.hpp"
+#include "runner/platform/standard_streams.hpp"
+#include "runner/reports/junit_file.hpp"
 #include "text/quoted.hpp"
 #include "text/utf8.hpp"
 
@@ -31,6 +33,12 @@ namespace runner {
 namespace {
 
 constexpr int failed_run_status = 101;
+
+// Ends the run with `status` once the run's own scope is left (see run_registry), so that what
+// the run placed for its orderly end, the test farm's marker, is cleared on the way.
+struct RunEnd {
+    int status;
+};
 
 // Abandoned workers may still be running, so the process ends without static destructors:
 // nothing they use may be freed under them. Everything written so far is flushed first.
@@ -43,7 +51,7 @@ constexpr int failed_run_status = 101;
 
 [[noreturn]] void io_error_stop(const IoError& error) {
     (void)write_all(2, "error: io error when listing tests: " + error.message + "\n");
-    end_process(failed_run_status);
+    throw RunEnd{failed_run_status};
 }
 
 // The stream's own error text says more than a formatter's summary of it.
@@ -113,14 +121,25 @@ void list(std::span<const CheckDescriptor> registry, const RunSettings& settings
 
 void run(std::span<const CheckDescriptor> registry, const RunSettings& settings,
          std::size_t workers, FdStream& out, const EnvLookup& env) {
-    const auto formatter =
+    std::unique_ptr<ReportFormatter> formatter =
         make_run_formatter(out, settings, longest_name(registry), workers > 1, env);
+    if (settings.junit_file) {
+        formatter = std::make_unique<JunitFileReport>(std::move(formatter), *settings.junit_file,
+                                                      settings.show_output);
+    }
     const std::unique_ptr<LogFile> log = open_log(settings);
     const auto verdict = run_checks(registry, settings, workers, *formatter, log.get());
     if (const auto* error = std::get_if<IoError>(&verdict)) {
         io_error_stop(with_system_text(*error, out));
     }
-    if (!std::get<bool>(verdict)) end_process(failed_run_status);
+    if (!std::get<bool>(verdict)) throw RunEnd{failed_run_status};
+}
+
+PrematureExitMarker place_farm_markers(const RunSettings& settings) {
+    if (IoStatus error = touch_shard_status_file(settings)) io_error_stop(*error);
+    auto placed = PrematureExitMarker::place(settings);
+    if (const auto* error = std::get_if<IoError>(&placed)) io_error_stop(*error);
+    return std::move(std::get<PrematureExitMarker>(placed));
 }
 
 void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv) {
@@ -141,12 +160,13 @@ void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv)
     }
     if (const auto* refusal = std::get_if<OptionError>(&outcome)) {
         (void)write_all(2, "error: " + refusal->message + "\n");
-        end_process(failed_run_status);
+        throw RunEnd{failed_run_status};
     }
     // Known before anything is written, whatever the format: a report that cannot reach
     // standard output must not run the checks and then claim success.
     if (IoStatus closed = platform::standard_output_writable()) io_error_stop(*closed);
     const RunSettings& settings = std::get<RunSettings>(outcome);
+    const PrematureExitMarker marker = place_farm_markers(settings);
     // Settled before anything reaches standard output, so an unusable CHECK_THREADS stops the
     // runner with nothing half-written.
     const std::size_t workers = settings.list ? 1 : worker_count(settings, env);
@@ -167,6 +187,8 @@ void run_registry(std::span<const CheckDescriptor> registry, int argc, char** ar
     route_standard_streams();
     try {
         run_entry(registry, argc, argv);
+    } catch (const RunEnd& end) {
+        end_process(end.status);
     } catch (const Failure& failure) {
         report_failure(failure.where(), failure.message());
         end_process(failed_run_status);

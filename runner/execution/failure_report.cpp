@@ -1,6 +1,5 @@
 #include "runner/execution/failure_report.hpp"
 
-#include <execinfo.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,6 +10,7 @@
 #include <memory>
 
 #include "runner/execution/capture.hpp"
+#include "runner/platform/stack_trace.hpp"
 #include "runner/platform/threads.hpp"
 
 namespace runner {
@@ -27,20 +27,6 @@ constexpr std::size_t report_buffer_size = 512;
 bool backtrace_requested() {
     const char* value = std::getenv("CHECK_BACKTRACE");
     return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
-}
-
-std::string stack_trace() {
-    std::array<void*, 64> frames{};
-    const int count = ::backtrace(frames.data(), static_cast<int>(frames.size()));
-    std::string trace = "stack backtrace:\n";
-    const std::unique_ptr<char*, decltype(&std::free)> symbols(
-        ::backtrace_symbols(frames.data(), count), &std::free);
-    for (int i = 0; i < count; ++i) {
-        trace += std::to_string(i) + ": ";
-        trace += symbols ? symbols.get()[i] : "?";
-        trace += '\n';
-    }
-    return trace;
 }
 
 }  // namespace
@@ -81,7 +67,7 @@ void report_failure(const FailureLocation& where, std::string_view message) {
         if (hint) text.append(backtrace_hint);
         write_output(2, text);
     }
-    if (trace) write_output(2, stack_trace());
+    if (trace) write_output(2, platform::stack_trace_text());
 }
 
 std::string_view project_relative(std::string_view file) {

@@ -27,6 +27,12 @@ struct TimeOptions {
     TimeThreshold unknown{std::chrono::seconds(60), std::chrono::seconds(120)};
 };
 
+// A test farm's share of the selection: every `total`-th check, beginning with the `index`-th.
+struct Shard {
+    std::uint64_t index = 0;
+    std::uint64_t total = 1;
+};
+
 struct RunSettings {
     bool list = false;
     std::vector<std::string> filters;
@@ -47,6 +53,11 @@ struct RunSettings {
     std::optional<TimeOptions> time_options;
     bool fail_fast = false;
     std::optional<std::string> logfile;
+    // Set only by a test farm's environment (runner/options/test_farm.hpp).
+    std::optional<Shard> shard;
+    std::optional<std::string> shard_status_file;
+    std::optional<std::string> junit_file;
+    std::optional<std::string> premature_exit_file;
 };
 
 }  // namespace runner

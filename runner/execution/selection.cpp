@@ -11,6 +11,20 @@ bool matches_any(std::string_view name, std::span<const std::string> patterns, M
     });
 }
 
+namespace {
+
+// Round-robin over the selection order, so the shards of one selection are disjoint and
+// together hold all of it, whatever the number of shards.
+void keep_shard(std::vector<CheckDescriptor>& checks, const Shard& shard) {
+    std::vector<CheckDescriptor> share;
+    for (std::size_t position = 0; position < checks.size(); ++position) {
+        if (position % shard.total == shard.index) share.push_back(checks[position]);
+    }
+    checks = std::move(share);
+}
+
+}  // namespace
+
 Selection select_checks(std::span<const CheckDescriptor> registry, const RunSettings& settings) {
     const MatchMode mode = settings.exact ? MatchMode::Exact : MatchMode::Substring;
     Selection selection;
@@ -22,6 +36,7 @@ Selection select_checks(std::span<const CheckDescriptor> registry, const RunSett
         if (settings.run_ignored != RunIgnored::No) check.ignore = false;
         selection.checks.push_back(check);
     }
+    if (settings.shard) keep_shard(selection.checks, *settings.shard);
     selection.filtered_out = registry.size() - selection.checks.size();
     return selection;
 }

@@ -22,7 +22,8 @@ struct Selection {
     std::uint64_t filtered_out = 0;
 };
 
-// Filters, then skips, then the should-fail exclusion, then the ignored handling. Benchmarks
+// Filters, then skips, then the should-fail exclusion, then the ignored handling, then the
+// test farm's shard (the other shards' checks count as filtered out). Benchmarks
 // stay benchmarks here; whether they are measured is the run's business.
 Selection select_checks(std::span<const CheckDescriptor> registry, const RunSettings& settings);
 

@@ -8,6 +8,7 @@
 #include "runner/options/numbers.hpp"
 #include "runner/options/option_errors.hpp"
 #include "runner/options/split.hpp"
+#include "runner/options/test_farm.hpp"
 
 namespace runner {
 namespace {
@@ -35,6 +36,7 @@ public:
         if (auto error = read_color()) return *error;
         if (auto error = read_format()) return *error;
         settings_.show_output = split_.has(ShowOutput);
+        read_test_farm_variables(env_, settings_);
         return std::move(settings_);
     }
 

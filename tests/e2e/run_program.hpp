@@ -46,15 +46,29 @@ inline void write_file(const std::string& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The variables a test farm sets for the programs it runs; the runner reads them too.
+inline bool is_test_farm_variable(std::string_view name) {
+    for (const std::string_view farm : {"TEST_TOTAL_SHARDS", "TEST_SHARD_INDEX", "TEST_SHARD_STATUS_FILE",
+                                        "XML_OUTPUT_FILE", "TEST_PREMATURE_EXIT_FILE", "TESTBRIDGE_TEST_ONLY"}) {
+        if (name == farm) return true;
+    }
+    return false;
+}
+
 // The runner's own variables are dropped from the inherited environment, so a developer's
-// settings cannot change what a test sees; `settings` replace inherited values of the same name
-// (a lookup takes the first entry, so both would leave the inherited one in force).
+// settings (or a farm running these tests) cannot change what a test sees; `settings` replace
+// inherited values of the same name (a lookup takes the first entry, so both would leave the
+// inherited one in force).
 inline std::vector<std::string> environment_with(const Environment& settings) {
     std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
-        const bool replaced = settings.contains(std::string(text.substr(0, text.find('='))));
-        if (!replaced && !text.starts_with("CHECK_") && !text.starts_with("NO_COLOR=")) entries.emplace_back(text);
+        const std::string_view name = text.substr(0, text.find('='));
+        const bool replaced = settings.contains(std::string(name));
+        if (!replaced && !text.starts_with("CHECK_") && !text.starts_with("NO_COLOR=") &&
+            !is_test_farm_variable(name)) {
+            entries.emplace_back(text);
+        }
     }
     for (const auto& [name, value] : settings) entries.push_back(name + "=" + value);
     return entries;

@@ -1,0 +1,46 @@
+# CTest learns the checks of a program built on the runner from the program itself.
+#
+#   cli_parse_discover_checks(TARGET [TEST_PREFIX PREFIX] [LABELS LABEL...] [DISCOVERY_TIMEOUT SECONDS])
+#
+# After every build of TARGET its own listing (`--list`) names the checks, and each becomes one
+# CTest test PREFIX + NAME that runs `TARGET --exact -- NAME` in a process of its own: `ctest -R`
+# picks checks by name, `ctest -j` runs them in parallel, `ctest -L` picks them by label. An
+# ignored check is listed too and shows as skipped. The tests are read from
+# ${CMAKE_CURRENT_BINARY_DIR}/TARGET_checks_include.cmake; before the first build that file adds
+# one placeholder test TARGET_NOT_BUILT, which fails, so a forgotten build is not a green run.
+
+set(cli_parse_discovery_script ${CMAKE_CURRENT_LIST_DIR}/discover_checks.cmake)
+
+function(cli_parse_discover_checks target)
+  # A cross-built program cannot list its checks on the build machine.
+  if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEST_PREFIX;DISCOVERY_TIMEOUT" "LABELS")
+  if(NOT arg_DISCOVERY_TIMEOUT)
+    set(arg_DISCOVERY_TIMEOUT 60)
+  endif()
+  # A list cannot cross the command line of a build step whole; the script splits it again.
+  string(REPLACE ";" "," labels "${arg_LABELS}")
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_checks.cmake)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_checks_include.cmake)
+  add_custom_command(
+    TARGET ${target} POST_BUILD
+    BYPRODUCTS ${tests_file}
+    COMMAND ${CMAKE_COMMAND}
+            -D PROGRAM=$<TARGET_FILE:${target}>
+            -D TESTS_FILE=${tests_file}
+            -D TEST_PREFIX=${arg_TEST_PREFIX}
+            -D LABELS=${labels}
+            -D TIMEOUT=${arg_DISCOVERY_TIMEOUT}
+            -P ${cli_parse_discovery_script}
+    COMMENT "Listing the checks of ${target} for CTest"
+    VERBATIM)
+  file(WRITE ${include_file}
+       "if(EXISTS \"${tests_file}\")\n"
+       "  include(\"${tests_file}\")\n"
+       "else()\n"
+       "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()

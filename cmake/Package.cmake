@@ -1,0 +1,65 @@
+# `cmake --install` puts the two programs, the runner and argument-parser libraries with their
+# headers, and a CMake package in place, so another project can write
+#
+#   find_package(cli_parse CONFIG REQUIRED)
+#   target_link_libraries(my_checks PRIVATE cli_parse::runner)   # or cli_parse::arg_parser
+#
+# Included from the top CMakeLists.txt once every target exists.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(cli_parse_package_libraries text arg_parser runner)
+set(cli_parse_include_destination ${CMAKE_INSTALL_INCLUDEDIR}/cli_parse)
+set(cli_parse_package_destination ${CMAKE_INSTALL_LIBDIR}/cmake/cli_parse)
+
+# Headers are included by their path from the top of the tree ("runner/runner.hpp"): the tree
+# itself while building, the installed copy of its headers afterwards.
+foreach(library IN LISTS cli_parse_package_libraries)
+  set_property(TARGET ${library} PROPERTY INTERFACE_INCLUDE_DIRECTORIES
+               $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+               $<INSTALL_INTERFACE:${cli_parse_include_destination}>)
+endforeach()
+
+foreach(program cli_parse jay-parse)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+# In a folder of their own: names as plain as librunner.a would meet others' in lib/.
+install(TARGETS ${cli_parse_package_libraries} EXPORT cli_parse_targets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/cli_parse)
+foreach(folder IN LISTS cli_parse_package_libraries)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/ DESTINATION ${cli_parse_include_destination}/${folder}
+          FILES_MATCHING PATTERN "*.hpp")
+endforeach()
+install(EXPORT cli_parse_targets NAMESPACE cli_parse:: FILE cli_parseTargets.cmake
+        DESTINATION ${cli_parse_package_destination})
+
+# A library linked through pkg-config has to be found the same way by the consumer.
+set(CLI_PARSE_PACKAGE_DEPENDENCIES "")
+foreach(library IN LISTS cli_parse_package_libraries)
+  get_target_property(links ${library} INTERFACE_LINK_LIBRARIES)
+  foreach(link IN LISTS links)
+    if(link MATCHES "^PkgConfig::(.+)$")
+      set(prefix ${CMAKE_MATCH_1})
+      set(line "pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET ${${prefix}_MODULE_NAME})\n")
+      string(FIND "${CLI_PARSE_PACKAGE_DEPENDENCIES}" "${line}" found)
+      if(found EQUAL -1)
+        string(APPEND CLI_PARSE_PACKAGE_DEPENDENCIES "${line}")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+if(CLI_PARSE_PACKAGE_DEPENDENCIES)
+  string(PREPEND CLI_PARSE_PACKAGE_DEPENDENCIES "find_dependency(PkgConfig)\n")
+endif()
+
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/cli_parseConfig.cmake.in
+                              ${PROJECT_BINARY_DIR}/cli_parseConfig.cmake
+                              INSTALL_DESTINATION ${cli_parse_package_destination})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/cli_parseConfigVersion.cmake
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/cli_parseConfig.cmake
+              ${PROJECT_BINARY_DIR}/cli_parseConfigVersion.cmake
+        DESTINATION ${cli_parse_package_destination})
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/cli_parse)

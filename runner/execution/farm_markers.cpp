@@ -1,0 +1,38 @@
+#include "runner/execution/farm_markers.hpp"
+
+#include "runner/platform/farm_files.hpp"
+
+namespace runner {
+
+namespace {
+
+IoError file_error(const std::string& path, const std::string& system_text) {
+    return IoError{path + ": " + system_text};
+}
+
+}  // namespace
+
+IoStatus touch_shard_status_file(const RunSettings& settings) {
+    if (!settings.shard_status_file) return std::nullopt;
+    if (auto error = platform::touch_file(*settings.shard_status_file)) {
+        return file_error(*settings.shard_status_file, *error);
+    }
+    return std::nullopt;
+}
+
+std::variant<PrematureExitMarker, IoError> PrematureExitMarker::place(const RunSettings& settings) {
+    if (settings.premature_exit_file) {
+        if (auto error = platform::write_whole_file(*settings.premature_exit_file, "")) {
+            return file_error(*settings.premature_exit_file, *error);
+        }
+    }
+    return PrematureExitMarker(settings.premature_exit_file);
+}
+
+PrematureExitMarker::~PrematureExitMarker() {
+    // Nothing is left to tell anyone at this point; a marker that stays reads as a crash, which
+    // is the safe side.
+    if (path_) (void)platform::remove_file(*path_);
+}
+
+}  // namespace runner
