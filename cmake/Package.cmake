@@ -9,12 +9,14 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(cli_parse_package_libraries text arg_parser runner)
+# Libraries the runner links that have no header folder of their own.
+set(cli_parse_package_archives ${cli_parse_package_libraries} terminfo_reader)
 set(cli_parse_include_destination ${CMAKE_INSTALL_INCLUDEDIR}/cli_parse)
 set(cli_parse_package_destination ${CMAKE_INSTALL_LIBDIR}/cmake/cli_parse)
 
 # Headers are included by their path from the top of the tree ("runner/runner.hpp"): the tree
 # itself while building, the installed copy of its headers afterwards.
-foreach(library IN LISTS cli_parse_package_libraries)
+foreach(library IN LISTS cli_parse_package_archives)
   set_property(TARGET ${library} PROPERTY INTERFACE_INCLUDE_DIRECTORIES
                $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
                $<INSTALL_INTERFACE:${cli_parse_include_destination}>)
@@ -26,7 +28,7 @@ foreach(program cli_parse jay-parse)
   endif()
 endforeach()
 # In a folder of their own: names as plain as librunner.a would meet others' in lib/.
-install(TARGETS ${cli_parse_package_libraries} EXPORT cli_parse_targets
+install(TARGETS ${cli_parse_package_archives} EXPORT cli_parse_targets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/cli_parse)
 foreach(folder IN LISTS cli_parse_package_libraries)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/ DESTINATION ${cli_parse_include_destination}/${folder}

@@ -1,13 +1,8 @@
 #include "runner/execution/log_file.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "runner/console/report_pieces.hpp"
 #include "runner/execution/fd_stream.hpp"
+#include "runner/platform/log_file.hpp"
 
 namespace runner {
 
@@ -35,12 +30,12 @@ std::string result_text(const CompletedCheck& check) {
 }  // namespace
 
 std::variant<std::unique_ptr<LogFile>, IoError> LogFile::create(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return IoError{std::strerror(errno)};
-    return std::unique_ptr<LogFile>(new LogFile(fd));
+    auto created = platform::create_log_file(path);
+    if (auto* error = std::get_if<std::string>(&created)) return IoError{std::move(*error)};
+    return std::unique_ptr<LogFile>(new LogFile(std::get<int>(created)));
 }
 
-LogFile::~LogFile() { ::close(fd_); }
+LogFile::~LogFile() { platform::close_log_file(fd_); }
 
 IoStatus LogFile::write_line(std::string_view line) {
     std::string bytes(line);
