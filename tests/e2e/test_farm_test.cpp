@@ -82,7 +82,7 @@ TEST(TestFarm, ShardTakesEveryNthCheckOfTheSelectionOrder) {
               "finished in T.TTs\n\n");
 }
 
-TEST(TestFarm, UnusableShardVariablesStopTheRunner) {
+TEST(TestFarm, UnusableVariablesStopTheRunner) {
     const struct {
         Environment variables;
         std::string message;
@@ -101,6 +101,8 @@ TEST(TestFarm, UnusableShardVariablesStopTheRunner) {
          "TEST_SHARD_INDEX is set but TEST_TOTAL_SHARDS is not; a shard needs both."},
         {{{"TEST_TOTAL_SHARDS", "2"}},
          "TEST_TOTAL_SHARDS is set but TEST_SHARD_INDEX is not; a shard needs both."},
+        {{{"TESTBRIDGE_TEST_ONLY", "parse_\xff"}},
+         "TESTBRIDGE_TEST_ONLY is `parse_\xEF\xBF\xBD`, should be valid UTF-8."},
     };
     for (const auto& [variables, message] : cases) {
         SCOPED_TRACE(message);
