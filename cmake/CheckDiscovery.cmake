@@ -1,6 +1,7 @@
 # CTest learns the checks of a program built on the runner from the program itself.
 #
-#   cli_parse_discover_checks(TARGET [TEST_PREFIX PREFIX] [LABELS LABEL...] [DISCOVERY_TIMEOUT SECONDS])
+#   cli_parse_discover_checks(TARGET [TEST_PREFIX PREFIX] [LABELS LABEL...] [DISCOVERY_TIMEOUT SECONDS]
+#                             [UNREGISTERED])
 #
 # After every build of TARGET its own listing (`--list`) names the checks, and each becomes one
 # CTest test PREFIX + NAME that runs `TARGET --exact -- NAME` in a process of its own: `ctest -R`
@@ -8,6 +9,8 @@
 # ignored check is listed too and shows as skipped. The tests are read from
 # ${CMAKE_CURRENT_BINARY_DIR}/TARGET_checks_include.cmake; before the first build that file adds
 # one placeholder test TARGET_NOT_BUILT, which fails, so a forgotten build is not a green run.
+# UNREGISTERED writes that file without adding it to this directory's tests: for a program whose
+# checks fail on purpose, which a CTest directory of its own can include.
 
 set(cli_parse_discovery_script ${CMAKE_CURRENT_LIST_DIR}/discover_checks.cmake)
 
@@ -16,7 +19,7 @@ function(cli_parse_discover_checks target)
   if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEST_PREFIX;DISCOVERY_TIMEOUT" "LABELS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "UNREGISTERED" "TEST_PREFIX;DISCOVERY_TIMEOUT" "LABELS")
   if(NOT arg_DISCOVERY_TIMEOUT)
     set(arg_DISCOVERY_TIMEOUT 60)
   endif()
@@ -42,5 +45,7 @@ function(cli_parse_discover_checks target)
        "else()\n"
        "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
        "endif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+  if(NOT arg_UNREGISTERED)
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+  endif()
 endfunction()

@@ -38,7 +38,8 @@ runner::BodyOutcome greet_takes_a_name() {
     auto greet = matches->take_subcommand();
     runner::assert_pattern(greet && greet->first == "greet", "greet is matched", here());
     const std::string name = greet->second.take_text("name").value_or("");
-    runner::assert_equal(name, std::string("Ann"), [](const std::string& text) { return text; }, here());
+    runner::assert_equal(
+        name, std::string("Ann"), [](const std::string& text) { return text; }, here());
     return {};
 }
 

@@ -20,8 +20,7 @@ std::uint64_t total_shards(const std::string& value) {
     if (const auto* total = std::get_if<std::uint64_t>(&number); total != nullptr && *total > 0) {
         return *total;
     }
-    throw Failure(shown(total_shards_variable, value) + ", should be a positive integer.",
-                  runner_location());
+    throw Failure(shown(total_shards_variable, value) + ", should be a positive integer.", runner_location());
 }
 
 std::uint64_t shard_index(const std::string& value, std::uint64_t total) {
@@ -30,8 +29,8 @@ std::uint64_t shard_index(const std::string& value, std::uint64_t total) {
         return *index;
     }
     throw Failure(shown(shard_index_variable, value) + ", should be a number from 0 to " +
-                      std::to_string(total - 1) + " (" + std::string(total_shards_variable) +
-                      " is " + std::to_string(total) + ").",
+                      std::to_string(total - 1) + " (" + std::string(total_shards_variable) + " is " +
+                      std::to_string(total) + ").",
                   runner_location());
 }
 
@@ -43,8 +42,7 @@ std::optional<Shard> read_shard(const EnvLookup& env) {
     if (!total || !index) {
         const std::string_view set = total ? total_shards_variable : shard_index_variable;
         const std::string_view unset = total ? shard_index_variable : total_shards_variable;
-        throw Failure(std::string(set) + " is set but " + std::string(unset) +
-                          " is not; a shard needs both.",
+        throw Failure(std::string(set) + " is set but " + std::string(unset) + " is not; a shard needs both.",
                       runner_location());
     }
     Shard shard;

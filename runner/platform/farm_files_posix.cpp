@@ -10,7 +10,9 @@
 namespace runner::platform {
 namespace {
 
-std::string system_text(int error) { return std::strerror(error); }
+std::string system_text(int error) {
+    return std::strerror(error);
+}
 
 // Descriptors 0 to 2 stay with the standard streams even when one of them is closed.
 int open_above_standard_streams(const std::string& path, int flags) {

@@ -96,7 +96,8 @@ std::vector<Frame> current_frames() {
     void* addresses[64];
     const int count = ::backtrace(addresses, 64);
     std::vector<Frame> frames;
-    for (int i = 1; i < count; ++i) frames.push_back({reinterpret_cast<std::uintptr_t>(addresses[i]), {}, {}, 0});
+    for (int i = 1; i < count; ++i)
+        frames.push_back({reinterpret_cast<std::uintptr_t>(addresses[i]), {}, {}, 0});
     return frames;
 }
 
@@ -104,6 +105,8 @@ std::vector<Frame> current_frames() {
 
 }  // namespace
 
-std::string stack_trace_text() { return format(current_frames()); }
+std::string stack_trace_text() {
+    return format(current_frames());
+}
 
 }  // namespace runner::platform

@@ -44,7 +44,9 @@ std::variant<bool, IoError> JunitFileReport::run_finished(const RunState& state)
     return verdict;
 }
 
-IoStatus JunitFileReport::discovery_started() { return console_->discovery_started(); }
+IoStatus JunitFileReport::discovery_started() {
+    return console_->discovery_started();
+}
 
 IoStatus JunitFileReport::check_discovered(const CheckDescriptor& check, std::string_view kind_word) {
     return console_->check_discovered(check, kind_word);

@@ -82,7 +82,7 @@ TEST(TestFarm, ShardTakesEveryNthCheckOfTheSelectionOrder) {
               "finished in T.TTs\n\n");
 }
 
-TEST(TestFarm, UnusableShardVariablesStopTheRunner) {
+TEST(TestFarm, UnusableVariablesStopTheRunner) {
     const struct {
         Environment variables;
         std::string message;
@@ -101,6 +101,8 @@ TEST(TestFarm, UnusableShardVariablesStopTheRunner) {
          "TEST_SHARD_INDEX is set but TEST_TOTAL_SHARDS is not; a shard needs both."},
         {{{"TEST_TOTAL_SHARDS", "2"}},
          "TEST_TOTAL_SHARDS is set but TEST_SHARD_INDEX is not; a shard needs both."},
+        {{{"TESTBRIDGE_TEST_ONLY", "parse_\xff"}},
+         "TESTBRIDGE_TEST_ONLY is `parse_\xEF\xBF\xBD`, should be valid UTF-8."},
     };
     for (const auto& [variables, message] : cases) {
         SCOPED_TRACE(message);
@@ -154,9 +156,8 @@ TEST(TestFarm, JunitFileBesideAnUnchangedConsoleReport) {
     const ProgramRun lint = run_program("xmllint", {"--noout", "--schema", schema, file});
     EXPECT_EQ(lint.status, 0) << lint.err << e2e::read_file(file);
     const std::vector<std::string> lines = e2e::lines_of(plain.out);
-    const auto failed = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.ends_with(" ... FAILED");
-    });
+    const auto failed = std::count_if(lines.begin(), lines.end(),
+                                      [](const std::string& line) { return line.ends_with(" ... FAILED"); });
     EXPECT_GT(failed, 1);
     EXPECT_EQ(xpath(file, "string(//testsuite/@failures)"), std::to_string(failed));
     EXPECT_EQ(xpath(file, "count(//testcase[@name='fail_equality']/failure)"), "1");
@@ -169,7 +170,8 @@ TEST(TestFarm, UnwritableJunitFileStopsBeforeAnyCheck) {
     const ProgramRun run = run_program(CLI_PARSE_BIN, {}, {{"XML_OUTPUT_FILE", "/nonexistent/report.xml"}});
     EXPECT_EQ(run.status, 101);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "error: io error when listing tests: /nonexistent/report.xml: No such file or directory\n");
+    EXPECT_EQ(run.err,
+              "error: io error when listing tests: /nonexistent/report.xml: No such file or directory\n");
 }
 
 TEST(TestFarm, PrematureExitMarkerStaysOnlyWhenTheProcessDies) {
