@@ -13,6 +13,7 @@
 
 #include "runner/execution/capture.hpp"
 #include "runner/execution/failure_report.hpp"
+#include "runner/execution/fatal_report.hpp"
 #include "runner/execution/fd_stream.hpp"
 #include "runner/execution/formatter_factory.hpp"
 #include "runner/execution/log_file.hpp"
@@ -160,6 +161,7 @@ void run_registry(std::span<const CheckDescriptor> registry, int argc, char** ar
     platform::reserve_standard_descriptors();
     platform::ignore_broken_pipe_signal();
     route_standard_streams();
+    install_fatal_reports();
     try {
         run_entry(registry, argc, argv);
     } catch (const Failure& failure) {

@@ -16,7 +16,9 @@ namespace runner {
 
 namespace {
 
-thread_local std::string thread_name = "main";
+// A view, not a copy: naming a worker must not allocate, and thread-local state stays trivially
+// destructible. Workers name themselves after their check, whose name outlives them.
+thread_local std::string_view thread_name = "main";
 
 // Process-wide: the hint is given once, after the first report.
 std::atomic<bool> hint_pending{true};
@@ -44,7 +46,7 @@ std::string stack_trace() {
 
 }  // namespace
 
-void set_thread_display_name(std::string_view name) { thread_name.assign(name); }
+void set_thread_display_name(std::string_view name) { thread_name = name; }
 std::string_view thread_display_name() { return thread_name; }
 
 std::string failure_report_text(std::string_view thread, long thread_id,
