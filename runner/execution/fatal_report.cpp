@@ -50,7 +50,9 @@ void report_fatal_signal(const platform::FatalSignal& signal) {
 
 }  // namespace
 
-void install_fatal_reports() { platform::install_fatal_signal_handlers(report_fatal_signal); }
+void install_fatal_reports() {
+    platform::install_fatal_signal_handlers(report_fatal_signal);
+}
 
 std::size_t fatal_signal_line(char* buffer, std::size_t capacity, std::string_view thread, bool worker,
                               const platform::FatalSignal& signal) {

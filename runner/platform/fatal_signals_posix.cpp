@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -19,6 +20,7 @@ struct SignalText {
     std::string_view meaning;
 };
 
+// clang-format off
 constexpr SignalText fatal_signals[] = {
     {SIGABRT, "SIGABRT", "aborted"},
     {SIGSEGV, "SIGSEGV", "invalid memory reference"},
@@ -26,6 +28,7 @@ constexpr SignalText fatal_signals[] = {
     {SIGFPE, "SIGFPE", "arithmetic error"},
     {SIGILL, "SIGILL", "illegal instruction"},
 };
+// clang-format on
 
 // Where the calling thread's stack lies; plain data, so a handler may read it.
 struct StackRange {
@@ -97,8 +100,9 @@ AlternateSignalStack::AlternateSignalStack() {
     note_thread_stack();
     const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     const long minimum = ::sysconf(_SC_MINSIGSTKSZ);
-    std::size_t size = 64 * 1024;
-    if (minimum > 0 && static_cast<std::size_t>(minimum) * 4 > size) size = static_cast<std::size_t>(minimum) * 4;
+    // Room for the handler's few frames, well above the system's minimum.
+    std::size_t size =
+        std::max<std::size_t>(64 * 1024, minimum > 0 ? static_cast<std::size_t>(minimum) * 4 : 0);
     size = (size + page - 1) / page * page;
     void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) return;

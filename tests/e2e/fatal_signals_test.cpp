@@ -14,8 +14,8 @@ using e2e::Ending;
 
 const e2e::Environment hazards{{"RUNNER_FIXTURE_HAZARDS", "1"}};
 
-Ending run_hazard(const std::string& name, e2e::Environment environment = hazards) {
-    return e2e::launch({.program = RUNNER_FIXTURE_BIN, .args = {"--exact", name}, .environment = environment});
+Ending run_hazard(const std::string& name) {
+    return e2e::launch({.program = RUNNER_FIXTURE_BIN, .args = {"--exact", name}, .environment = hazards});
 }
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
@@ -34,7 +34,8 @@ TEST(FatalSignals, TheChecksOutputAndNameComeBeforeTheEnd) {
         {"fatal_abort", "written before the abort\n", SIGABRT,
          "error: test 'fatal_abort' ended the process with signal SIGABRT (aborted)\n"},
         {"fatal_null_dereference", "written before the bad access\n", SIGSEGV,
-         "error: test 'fatal_null_dereference' ended the process with signal SIGSEGV (invalid memory reference)\n"},
+         "error: test 'fatal_null_dereference' ended the process with signal SIGSEGV (invalid memory "
+         "reference)\n"},
     };
     for (const auto& [check, output, signal, last_line] : rows) {
         SCOPED_TRACE(check);
@@ -60,10 +61,12 @@ TEST(FatalSignals, AStackOverflowIsToldAsSuch) {
 TEST(FatalSignals, AWorkerStackTooSmallForTheCheckIsNamed) {
     for (const std::string value : {"0", "1", "16384"}) {
         SCOPED_TRACE(value);
-        const Ending ending = e2e::launch(
-            {.program = CLI_PARSE_BIN, .args = {"--exact", "parse_setup"}, .environment = {{"CHECK_MIN_STACK", value}}});
+        const Ending ending = e2e::launch({.program = CLI_PARSE_BIN,
+                                           .args = {"--exact", "parse_setup"},
+                                           .environment = {{"CHECK_MIN_STACK", value}}});
         EXPECT_EQ(ending.signal, SIGSEGV);
-        EXPECT_TRUE(ending.err.starts_with("error: test 'parse_setup' ran out of stack: its stack of ")) << ending.err;
+        EXPECT_TRUE(ending.err.starts_with("error: test 'parse_setup' ran out of stack: its stack of "))
+            << ending.err;
         EXPECT_NE(ending.err.find(" bytes is too small (CHECK_MIN_STACK sets the worker stack size"),
                   std::string::npos)
             << ending.err;
@@ -76,7 +79,8 @@ TEST(FatalSignals, TerminateShowsTheOutputOnce) {
         e2e::launch({.program = RUNNER_FIXTURE_BIN, .args = {"--exact", "fatal_terminate"}});
     EXPECT_EQ(ending.signal, SIGABRT);
     EXPECT_EQ(occurrences(ending.out, "written before the end\n"), 1u) << ending.out;
-    EXPECT_TRUE(ending.err.ends_with("error: test 'fatal_terminate' ended the process with signal SIGABRT (aborted)\n"))
+    EXPECT_TRUE(ending.err.ends_with(
+        "error: test 'fatal_terminate' ended the process with signal SIGABRT (aborted)\n"))
         << ending.err;
 }
 
@@ -88,9 +92,9 @@ TEST(OutOfMemory, OutsideTheBodyTheRunGoesOn) {
     EXPECT_EQ(passed.status, 0);
     EXPECT_NE(passed.out.find("test oom_after_output ... ok\n"), std::string::npos) << passed.out;
 
-    const Ending failed = e2e::launch(
-        {.program = RUNNER_FIXTURE_BIN, .args = {"--exact", "oom_while_failing", "--test-threads", "1"},
-         .environment = hazards});
+    const Ending failed = e2e::launch({.program = RUNNER_FIXTURE_BIN,
+                                       .args = {"--exact", "oom_while_failing", "--test-threads", "1"},
+                                       .environment = hazards});
     EXPECT_EQ(failed.signal, 0);
     EXPECT_EQ(failed.status, 101);
     EXPECT_NE(failed.out.find("test oom_while_failing ... FAILED\n"), std::string::npos) << failed.out;
