@@ -104,7 +104,8 @@ BodyOutcome fatal_abort() {
     std::abort();
 }
 
-BodyOutcome fatal_null_dereference() {
+// A sanitizer build would stop at the null pointer itself; the point is the fault that follows.
+[[gnu::no_sanitize("null")]] BodyOutcome fatal_null_dereference() {
     std::cout << "written before the bad access\n";
     volatile int* volatile nowhere = nullptr;  // volatile: the compiler cannot see it is null
     *nowhere = 1;
