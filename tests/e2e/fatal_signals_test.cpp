@@ -59,6 +59,9 @@ TEST(FatalSignals, AStackOverflowIsToldAsSuch) {
 // A stack too small for any check (the variable's smallest values) ends every run the same way,
 // with the size that was too small.
 TEST(FatalSignals, AWorkerStackTooSmallForTheCheckIsNamed) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer gives threads more stack than asked for";
+#endif
     for (const std::string value : {"0", "1", "16384"}) {
         SCOPED_TRACE(value);
         const Ending ending = e2e::launch({.program = CLI_PARSE_BIN,
