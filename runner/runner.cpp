@@ -14,6 +14,7 @@
 #include "runner/execution/capture.hpp"
 #include "runner/execution/farm_markers.hpp"
 #include "runner/execution/failure_report.hpp"
+#include "runner/execution/fatal_report.hpp"
 #include "runner/execution/fd_stream.hpp"
 #include "runner/execution/formatter_factory.hpp"
 #include "runner/execution/log_file.hpp"
@@ -185,6 +186,7 @@ void run_registry(std::span<const CheckDescriptor> registry, int argc, char** ar
     platform::ignore_broken_pipe_signal();
     platform::use_binary_standard_streams();
     route_standard_streams();
+    install_fatal_reports();
     try {
         run_entry(registry, argc, argv);
     } catch (const RunEnd& end) {

@@ -1,7 +1,10 @@
 // A check program with synthetic checks, for the runner's end-to-end tests: checks that pass,
 // fail in each way a check can, print, are ignored, must fail, or take their time, and a
-// benchmark.
+// benchmark. With RUNNER_FIXTURE_HAZARDS set it holds instead the checks that end the process or
+// exhaust memory, which no ordinary run of the fixture should meet.
 #include <array>
+#include <cstdlib>
+#include <new>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -94,6 +97,52 @@ BodyOutcome slow_sleeps() {
     return {};
 }
 
+// The hazards. Each prints first, so that a test can see its output shown before the end.
+
+BodyOutcome fatal_abort() {
+    std::cout << "written before the abort\n";
+    std::abort();
+}
+
+// A sanitizer build would stop at the null pointer itself; the point is the fault that follows.
+[[gnu::no_sanitize("null")]] BodyOutcome fatal_null_dereference() {
+    std::cout << "written before the bad access\n";
+    volatile int* volatile nowhere = nullptr;  // volatile: the compiler cannot see it is null
+    *nowhere = 1;
+    return {};
+}
+
+// Never ends before the stack does; the volatile limit keeps the compiler from calling it
+// endless, and the use of the frame after the call keeps it from becoming a loop.
+std::uint64_t deeper(std::uint64_t depth) {
+    static volatile std::uint64_t limit = UINT64_MAX;
+    volatile char frame[512];
+    frame[depth % sizeof frame] = static_cast<char>(depth);
+    if (depth == limit) return 0;
+    return deeper(depth + 1) + static_cast<std::uint64_t>(frame[depth % sizeof frame]);
+}
+
+BodyOutcome fatal_stack_overflow() {
+    std::cout << "written before the overflow\n";
+    return deeper(0) == 0 ? BodyOutcome{} : BodyOutcome{"unreachable"};
+}
+
+// Set by the out-of-memory checks: every later allocation on their worker thread fails, as
+// under a memory limit, so what the runner does after the body must not need memory.
+thread_local bool refuse_allocations = false;
+
+BodyOutcome oom_after_output() {
+    std::cout << "output that has to be handed over without a copy\n";
+    refuse_allocations = true;
+    return {};
+}
+
+BodyOutcome oom_while_failing() {
+    runner::Failure failure("a failure whose report needs memory", here());
+    refuse_allocations = true;
+    throw failure;
+}
+
 struct Entry {
     std::string_view name;
     runner::CheckFn body;
@@ -160,16 +209,40 @@ constexpr std::array entries{
     Entry{"terse_12", passes},
 };
 
+constexpr std::array hazards{
+    Entry{"fatal_abort", fatal_abort},
+    Entry{"fatal_null_dereference", fatal_null_dereference},
+    Entry{"fatal_stack_overflow", fatal_stack_overflow},
+    Entry{"oom_after_output", oom_after_output},
+    Entry{"oom_while_failing", oom_while_failing},
+};
+
 // Lines are nominal: each check "stands" ten lines after the previous one.
-constexpr auto registry = [] {
-    std::array<runner::CheckDescriptor, entries.size()> table{};
-    for (std::size_t i = 0; i < entries.size(); ++i) table[i] = descriptor(entries[i], 10 * (i + 1));
-    return table;
-}();
+template <std::size_t count>
+constexpr auto registry_of(const std::array<Entry, count>& table) {
+    std::array<runner::CheckDescriptor, count> registry{};
+    for (std::size_t i = 0; i < count; ++i) registry[i] = descriptor(table[i], 10 * (i + 1));
+    return registry;
+}
+
+constexpr auto registry = registry_of(entries);
+constexpr auto hazard_registry = registry_of(hazards);
 
 }  // namespace
 
+void* operator new(std::size_t size) {
+    if (refuse_allocations) throw std::bad_alloc();
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
 int main(int argc, char** argv) {
-    runner::run_registry(registry, argc, argv);
+    if (std::getenv("RUNNER_FIXTURE_HAZARDS") != nullptr) {
+        runner::run_registry(hazard_registry, argc, argv);
+    } else {
+        runner::run_registry(registry, argc, argv);
+    }
     return 0;
 }

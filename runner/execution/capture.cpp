@@ -5,12 +5,15 @@
 #include <streambuf>
 
 #include "runner/execution/fd_stream.hpp"
+#include "runner/platform/fatal_signals.hpp"
 
 namespace runner {
 
 namespace {
 
-thread_local CaptureHandle thread_capture;
+// A plain pointer, so the thread-local state is trivially destructible and a signal handler may
+// read it; the ScopedCapture that set it keeps the buffer alive.
+thread_local CaptureBuffer* thread_capture = nullptr;
 
 // Unbuffered, so that nothing one thread writes can sit in a buffer another thread flushes.
 class RoutingBuffer final : public std::streambuf {
@@ -45,9 +48,7 @@ std::terminate_handler previous_terminate = nullptr;
 // A check that ends the process leaves its captured output on the console before the fatal
 // message, or the reader would never see what led to it.
 [[noreturn]] void show_capture_then_terminate() {
-    if (CaptureHandle capture = std::move(thread_capture)) {
-        (void)write_all(1, capture->contents());
-    }
+    show_capture_on_fatal_end();
     if (previous_terminate != nullptr) previous_terminate();
     std::abort();
 }
@@ -64,13 +65,27 @@ std::string CaptureBuffer::contents() const {
     return bytes_;
 }
 
-CaptureHandle current_capture() { return thread_capture; }
-
-ScopedCapture::ScopedCapture(CaptureHandle capture) : previous_(std::move(thread_capture)) {
-    thread_capture = std::move(capture);
+std::string CaptureBuffer::take() {
+    const std::lock_guard lock(mutex_);
+    return std::move(bytes_);
 }
 
-ScopedCapture::~ScopedCapture() { thread_capture = std::move(previous_); }
+CaptureHandle current_capture() { return thread_capture ? thread_capture->shared_from_this() : nullptr; }
+
+ScopedCapture::ScopedCapture(CaptureHandle capture) : held_(std::move(capture)), previous_(thread_capture) {
+    thread_capture = held_.get();
+}
+
+ScopedCapture::~ScopedCapture() { thread_capture = previous_; }
+
+void show_capture_on_fatal_end() {
+    CaptureBuffer* const capture = thread_capture;
+    if (capture == nullptr) return;
+    thread_capture = nullptr;
+    // Unlocked: the thread is dying and may itself hold the lock; a helper thread's write racing
+    // with this can at worst garble the last bytes shown.
+    platform::write_signal_safe(1, capture->bytes_);
+}
 
 void route_standard_streams() {
     static const bool routed = [] {

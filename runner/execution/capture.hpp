@@ -20,13 +20,19 @@
 
 namespace runner {
 
-// One check's buffer, shared by every thread that writes for the check.
-class CaptureBuffer {
+// One check's buffer, shared by every thread that writes for the check; always owned through a
+// CaptureHandle.
+class CaptureBuffer : public std::enable_shared_from_this<CaptureBuffer> {
 public:
     void append(std::string_view bytes);
     std::string contents() const;
+    // Moves the bytes out, leaving the buffer empty: unlike a copy it needs no memory, so the
+    // worker can hand the output over even when memory has run out.
+    std::string take();
 
 private:
+    friend void show_capture_on_fatal_end();
+
     mutable std::mutex mutex_;
     std::string bytes_;
 };
@@ -46,12 +52,18 @@ public:
     ScopedCapture& operator=(const ScopedCapture&) = delete;
 
 private:
-    CaptureHandle previous_;
+    CaptureHandle held_;
+    CaptureBuffer* previous_;
 };
 
 // Puts std::cout and std::cerr behind buffers that route each write by the writing thread's
 // capture, and makes a fatal termination show a check's captured output first. Idempotent.
 void route_standard_streams();
+
+// When the calling thread ends the process (terminate, a fatal signal): writes its captured
+// output to standard output and ends its capture, so the fatal message follows the output. Takes
+// no lock and allocates nothing, so a signal handler may call it.
+void show_capture_on_fatal_end();
 
 // Bytes for file descriptor `fd` (1 or 2): into the calling thread's capture when it has one,
 // otherwise written to the descriptor in one piece.

@@ -17,7 +17,9 @@ namespace runner {
 
 namespace {
 
-thread_local std::string thread_name = "main";
+// A view, not a copy: naming a worker must not allocate, and thread-local state stays trivially
+// destructible. Workers name themselves after their check, whose name outlives them.
+thread_local std::string_view thread_name = "main";
 
 // Process-wide: the hint is given once, after the first report.
 std::atomic<bool> hint_pending{true};
@@ -31,7 +33,7 @@ bool backtrace_requested() {
 
 }  // namespace
 
-void set_thread_display_name(std::string_view name) { thread_name.assign(name); }
+void set_thread_display_name(std::string_view name) { thread_name = name; }
 std::string_view thread_display_name() { return thread_name; }
 
 std::string failure_report_text(std::string_view thread, long thread_id,

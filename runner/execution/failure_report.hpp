@@ -10,7 +10,8 @@
 namespace runner {
 
 // The calling thread's name in failure reports: the check's full name on a worker (the
-// system keeps only 15 bytes of it), "main" on every other thread.
+// system keeps only 15 bytes of it), "main" on every other thread. The name is kept by view: it
+// must outlive the thread's use of it (a check's name does).
 void set_thread_display_name(std::string_view name);
 std::string_view thread_display_name();
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 #include <typeinfo>
 #include <variant>
@@ -15,13 +16,13 @@
 #include "runner/execution/failure_report.hpp"
 #include "runner/execution/judge.hpp"
 #include "runner/options/numbers.hpp"
+#include "runner/platform/fatal_signals.hpp"
 #include "runner/platform/threads.hpp"
 
 namespace runner {
 
 namespace {
 
-constexpr std::size_t default_stack_size = 2 * 1024 * 1024;
 
 std::string demangled(const std::type_info* type) {
     if (type == nullptr) return "unknown";
@@ -79,7 +80,9 @@ struct WorkerTask {
     CheckDescriptor check;
     CheckRunOptions options;
     std::shared_ptr<CompletionChannel> channel;
-    std::size_t slot;
+    // The one message this worker sends, allocated by the coordinator and holding the
+    // out-of-memory failure until the worker puts the real outcome in its place.
+    std::list<WorkerMessage> parcel;
 };
 
 void name_this_thread(std::string_view name) {
@@ -89,25 +92,39 @@ void name_this_thread(std::string_view name) {
 
 void worker_main(void* raw) {
     const std::unique_ptr<WorkerTask> task(static_cast<WorkerTask*>(raw));
+    // First, so that even a stack too small for the check can be reported.
+    const platform::AlternateSignalStack signal_stack;
     name_this_thread(task->check.name);
-    task->channel->send({task->slot, run_check(task->check, task->options)});
+    try {
+        task->parcel.front().check = run_check(task->check, task->options);
+    } catch (const std::bad_alloc&) {
+        // The parcel still holds the prepared failure: the check is reported, not the process
+        // aborted with every result lost.
+    }
+    task->channel->send_parcel(std::move(task->parcel));
 }
 
 }  // namespace
 
 std::size_t stack_size_from(const char* value) {
-    if (value == nullptr) return default_stack_size;
+    if (value == nullptr) return default_worker_stack_size;
     const auto parsed = parse_decimal(value, SIZE_MAX);
     const auto* bytes = std::get_if<std::uint64_t>(&parsed);
-    if (bytes == nullptr) return default_stack_size;
+    if (bytes == nullptr) return default_worker_stack_size;
     // Below the system's minimum no thread could start at all.
     return std::max<std::size_t>(static_cast<std::size_t>(*bytes), platform::minimum_stack_size());
 }
 
 void CompletionChannel::send(WorkerMessage message) {
+    std::list<WorkerMessage> parcel;
+    parcel.push_back(std::move(message));
+    send_parcel(std::move(parcel));
+}
+
+void CompletionChannel::send_parcel(std::list<WorkerMessage>&& parcel) {
     {
         const std::lock_guard lock(mutex_);
-        messages_.push_back(std::move(message));
+        messages_.splice(messages_.end(), parcel);
     }
     arrived_.notify_one();
 }
@@ -145,7 +162,7 @@ CompletedCheck run_check(const CheckDescriptor& check, const CheckRunOptions& op
         completed.result = apply_time_limit(judge(check, ending), check.kind, completed.exec_time,
                                             options.time_options);
     }
-    if (capture) completed.output = capture->contents();
+    if (capture) completed.output = capture->take();
     return completed;
 }
 
@@ -157,7 +174,12 @@ std::size_t worker_stack_size() {
 std::optional<platform::ThreadHandle> start_check(const CheckDescriptor& check, const CheckRunOptions& options,
                                                   std::shared_ptr<CompletionChannel> channel,
                                                   std::size_t slot) {
-    auto task = std::make_unique<WorkerTask>(WorkerTask{check, options, channel, slot});
+    std::list<WorkerMessage> parcel;
+    parcel.push_back({slot, CompletedCheck{check,
+                                           {ResultKind::FailedWithMessage, std::string(out_of_memory_message), {}},
+                                           std::nullopt,
+                                           {}}});
+    auto task = std::make_unique<WorkerTask>(WorkerTask{check, options, channel, std::move(parcel)});
     platform::ThreadStart started = platform::start_thread(worker_main, task.get(), worker_stack_size());
     if (started.thread) {
         (void)task.release();  // the worker owns it now

@@ -5,10 +5,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 #include "runner/execution/check.hpp"
 #include "runner/execution/report_formatter.hpp"
@@ -26,6 +27,8 @@ struct WorkerMessage {
 class CompletionChannel {
 public:
     void send(WorkerMessage message);
+    // Hands over messages whose memory was taken beforehand: sending this way allocates nothing.
+    void send_parcel(std::list<WorkerMessage>&& parcel);
     // Empty when `deadline` passed first; no deadline waits for the next message.
     std::optional<WorkerMessage> receive_until(
         std::optional<std::chrono::steady_clock::time_point> deadline);
@@ -33,7 +36,7 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable arrived_;
-    std::deque<WorkerMessage> messages_;
+    std::list<WorkerMessage> messages_;
 };
 
 struct CheckRunOptions {
@@ -47,11 +50,20 @@ struct CheckRunOptions {
 CompletedCheck run_check(const CheckDescriptor& check, const CheckRunOptions& options);
 
 // Starts the check on a new thread; when the system has no thread to spare, runs it on the
-// calling thread instead. Either way its completed check arrives on `channel`. Returns the
+// calling thread instead. Either way its completed check arrives on `channel`; a worker that runs
+// out of memory outside the body sends the check failed with `out_of_memory_message`, prepared
+// before the thread starts. Returns the
 // thread to join, if one was started. Throws runner::Failure when a thread is refused for any
 // other reason.
 std::optional<platform::ThreadHandle> start_check(const CheckDescriptor& check, const CheckRunOptions& options,
                                                   std::shared_ptr<CompletionChannel> channel, std::size_t slot);
+
+inline constexpr std::size_t default_worker_stack_size = 2 * 1024 * 1024;
+
+// The text a check gets when its worker ran out of memory outside the check's body.
+inline constexpr std::string_view out_of_memory_message =
+    "the runner ran out of memory while running this test outside its body; its outcome and "
+    "output are lost";
 
 // The worker stack: CHECK_MIN_STACK when it holds a decimal byte count, else 2 MiB. Read once.
 std::size_t worker_stack_size();

@@ -4,6 +4,8 @@
 
 namespace runner::platform {
 
-void ignore_broken_pipe_signal() { (void)std::signal(SIGPIPE, SIG_IGN); }
+void ignore_broken_pipe_signal() {
+    (void)std::signal(SIGPIPE, SIG_IGN);
+}
 
 }  // namespace runner::platform

@@ -6,6 +6,8 @@ namespace runner::platform {
 // missing output fails on its own and is reported then.
 void reserve_standard_descriptors() {}
 
-IoStatus standard_output_writable() { return {}; }
+IoStatus standard_output_writable() {
+    return {};
+}
 
 }  // namespace runner::platform

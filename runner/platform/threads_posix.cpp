@@ -50,14 +50,15 @@ void join_thread(ThreadHandle thread) {
 std::uint64_t current_thread_id() { return static_cast<std::uint64_t>(::gettid()); }
 
 void name_current_thread(std::string_view name) {
-    std::string short_name(name.substr(0, system_thread_name_bytes));
-    // When the name was cut, never cut a multi-byte character in two.
-    if (name.size() > short_name.size()) {
-        std::size_t end = short_name.size();
+    // No allocation: a worker names itself before its check runs, where memory may be short.
+    std::size_t end = std::min(name.size(), system_thread_name_bytes);
+    // When the name is cut, never cut a multi-byte character in two.
+    if (end < name.size()) {
         while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
-        short_name.resize(end);
     }
-    (void)::pthread_setname_np(::pthread_self(), short_name.c_str());
+    char terminated[system_thread_name_bytes + 1] = {};
+    name.copy(terminated, end);
+    (void)::pthread_setname_np(::pthread_self(), terminated);
 }
 
 }  // namespace runner::platform

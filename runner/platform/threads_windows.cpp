@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "runner/platform/threads.hpp"
@@ -47,9 +48,13 @@ void join_thread(ThreadHandle thread) {
 std::uint64_t current_thread_id() { return win32::GetCurrentThreadId(); }
 
 void name_current_thread(std::string_view name) {
-    const std::u16string utf16 = utf16_from_utf8(name);
-    const std::wstring wide(utf16.begin(), utf16.end());
-    (void)win32::SetThreadDescription(win32::GetCurrentThread(), wide.c_str());
+    // A name is a courtesy to debuggers: with memory short, the thread goes unnamed.
+    try {
+        const std::u16string utf16 = utf16_from_utf8(name);
+        const std::wstring wide(utf16.begin(), utf16.end());
+        (void)win32::SetThreadDescription(win32::GetCurrentThread(), wide.c_str());
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 }  // namespace runner::platform

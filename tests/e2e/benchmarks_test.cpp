@@ -37,7 +37,8 @@ std::vector<std::string> with(std::vector<std::string> args) {
 std::string summary_line(const std::string& counts) {
     const ProgramRun listing = run_program(RUNNER_FIXTURE_BIN, {"--list", "--format", "terse"});
     const std::size_t filtered = e2e::lines_of(listing.out).size() - 2;
-    return "\ntest result: ok. " + counts + "; " + std::to_string(filtered) + " filtered out; finished in T\n\n";
+    return "\ntest result: ok. " + counts + "; " + std::to_string(filtered) +
+           " filtered out; finished in T\n\n";
 }
 
 TEST(Benchmarks, PrettyMeasuresThemAfterTheChecks) {
@@ -72,14 +73,15 @@ TEST(Benchmarks, WithoutBenchTheBodyRunsOnceAsAPlainCheck) {
 }
 
 TEST(Benchmarks, TerseWritesTheBenchmarkOnALineOfItsOwn) {
-    const ProgramRun run = run_program(RUNNER_FIXTURE_BIN,
-                                       {"--bench", "--format", "terse", "--exact", "bench_sum_page"});
+    const ProgramRun run =
+        run_program(RUNNER_FIXTURE_BIN, {"--bench", "--format", "terse", "--exact", "bench_sum_page"});
     EXPECT_EQ(run.status, 0);
     const ProgramRun listing = run_program(RUNNER_FIXTURE_BIN, {"--list", "--format", "terse"});
     const std::size_t filtered = e2e::lines_of(listing.out).size() - 1;
-    EXPECT_EQ(masked(run.out), "\nrunning 1 test\ntest bench_sum_page ... bench: SUMMARY\n"
-                               "\ntest result: ok. 0 passed; 0 failed; 0 ignored; 1 measured; " +
-                                   std::to_string(filtered) + " filtered out; finished in T\n\n");
+    EXPECT_EQ(masked(run.out),
+              "\nrunning 1 test\ntest bench_sum_page ... bench: SUMMARY\n"
+              "\ntest result: ok. 0 passed; 0 failed; 0 ignored; 1 measured; " +
+                  std::to_string(filtered) + " filtered out; finished in T\n\n");
 }
 
 TEST(Benchmarks, LogFileCarriesTheSummary) {

@@ -40,19 +40,21 @@ namespace detail {
 inline void set_up(posix_spawn_file_actions_t& actions, int fd, Stream stream, const std::string& path,
                    int& reader_gone) {
     switch (stream) {
-    case Stream::Captured:
-        posix_spawn_file_actions_addopen(&actions, fd, path.c_str(), O_WRONLY | O_TRUNC, 0);
-        return;
-    case Stream::Closed: posix_spawn_file_actions_addclose(&actions, fd); return;
-    case Stream::ReaderGone: {
-        int ends[2] = {-1, -1};
-        if (::pipe(ends) != 0) return;
-        ::close(ends[0]);
-        posix_spawn_file_actions_adddup2(&actions, ends[1], fd);
-        posix_spawn_file_actions_addclose(&actions, ends[1]);
-        reader_gone = ends[1];
-        return;
-    }
+        case Stream::Captured:
+            posix_spawn_file_actions_addopen(&actions, fd, path.c_str(), O_WRONLY | O_TRUNC, 0);
+            return;
+        case Stream::Closed:
+            posix_spawn_file_actions_addclose(&actions, fd);
+            return;
+        case Stream::ReaderGone: {
+            int ends[2] = {-1, -1};
+            if (::pipe(ends) != 0) return;
+            ::close(ends[0]);
+            posix_spawn_file_actions_adddup2(&actions, ends[1], fd);
+            posix_spawn_file_actions_addclose(&actions, ends[1]);
+            reader_gone = ends[1];
+            return;
+        }
     }
 }
 

@@ -18,8 +18,13 @@ using e2e::Stream;
 // given the closed descriptor, never receives the report.
 TEST(ClosedStandardOutput, IsAnIoErrorFoundBeforeAnythingIsWritten) {
     const std::vector<std::string> modes[] = {
-        {}, {"--format", "terse"}, {"--format", "json"}, {"--format", "junit"},
-        {"--list"}, {"--list", "--format", "json"}, {"--list", "--format", "junit"},
+        {},
+        {"--format", "terse"},
+        {"--format", "json"},
+        {"--format", "junit"},
+        {"--list"},
+        {"--list", "--format", "json"},
+        {"--list", "--format", "junit"},
     };
     for (const std::vector<std::string>& mode : modes) {
         SCOPED_TRACE(testing::PrintToString(mode));
@@ -27,8 +32,10 @@ TEST(ClosedStandardOutput, IsAnIoErrorFoundBeforeAnythingIsWritten) {
         std::remove(log.c_str());
         std::vector<std::string> args{"-X", "unstable-options", "--logfile", log};
         args.insert(args.end(), mode.begin(), mode.end());
-        const Ending ending = e2e::launch(
-            {.program = CLI_PARSE_BIN, .args = args, .environment = {{"CHECK_UNSTABLE", "1"}}, .out = Stream::Closed});
+        const Ending ending = e2e::launch({.program = CLI_PARSE_BIN,
+                                           .args = args,
+                                           .environment = {{"CHECK_UNSTABLE", "1"}},
+                                           .out = Stream::Closed});
         EXPECT_EQ(ending.status, 101);
         EXPECT_EQ(ending.err, "error: io error when listing tests: Bad file descriptor\n");
         EXPECT_EQ(e2e::read_file(log), "");
@@ -50,10 +57,11 @@ TEST(ClosedStandardError, LeavesTheLogFileToTheLog) {
 }
 
 TEST(ProgramName, ThatIsNotUtf8IsShownLossilyInTheHelp) {
-    const Ending ending =
-        e2e::launch({.program = CLI_PARSE_BIN, .args = {"--help"}, .argv0 = std::string("build/cli\xff_parse")});
+    const Ending ending = e2e::launch(
+        {.program = CLI_PARSE_BIN, .args = {"--help"}, .argv0 = std::string("build/cli\xff_parse")});
     EXPECT_EQ(ending.status, 0);
-    EXPECT_TRUE(ending.out.starts_with("Usage: build/cli\xEF\xBF\xBD_parse [OPTIONS] [FILTERS...]\n")) << ending.out;
+    EXPECT_TRUE(ending.out.starts_with("Usage: build/cli\xEF\xBF\xBD_parse [OPTIONS] [FILTERS...]\n"))
+        << ending.out;
 }
 
 }  // namespace
