@@ -5,19 +5,19 @@
 
 namespace arg_parser {
 
-Arg Arg::positional(std::string id) {
-    return Arg(std::move(id));
+Arg Arg::positional(TextRef id) {
+    return Arg(id);
 }
 
-Arg Arg::option(std::string id, std::string long_name) {
-    Arg arg(std::move(id));
+Arg Arg::option(TextRef id, TextRef long_name) {
+    Arg arg(id);
     arg.positional_ = false;
-    arg.long_name_ = std::move(long_name);
+    arg.long_name_ = long_name.view();
     return arg;
 }
 
-Arg Arg::flag(std::string id, std::string long_name) {
-    Arg arg = option(std::move(id), std::move(long_name));
+Arg Arg::flag(TextRef id, TextRef long_name) {
+    Arg arg = option(id, long_name);
     arg.action_ = Action::SetTrue;
     arg.value_type_ = ValueType::Bool;
     arg.min_values_ = 0;
@@ -31,13 +31,13 @@ Arg& Arg::short_name(char letter) {
     return *this;
 }
 
-Arg& Arg::value_name(std::string name) {
-    value_name_ = std::move(name);
+Arg& Arg::value_name(TextRef name) {
+    value_name_ = name.view();
     return *this;
 }
 
-Arg& Arg::help(std::string text) {
-    help_ = std::move(text);
+Arg& Arg::help(TextRef text) {
+    help_ = text.view();
     return *this;
 }
 
@@ -46,8 +46,9 @@ Arg& Arg::required(bool yes) {
     return *this;
 }
 
-Arg& Arg::default_value(std::string value) {
-    default_value_ = std::move(value);
+Arg& Arg::default_value(TextRef value) {
+    default_value_ = value.view();
+    has_default_ = true;
     return *this;
 }
 
@@ -66,7 +67,9 @@ Arg& Arg::value_type(ValueType type) {
 }
 
 Arg& Arg::values_per_occurrence(std::size_t min, std::size_t max) {
-    if (min > max) throw std::logic_error("argument `" + id_ + "`: fewer values allowed than required");
+    if (min > max) {
+        throw std::logic_error("argument `" + std::string(id_) + "`: fewer values allowed than required");
+    }
     min_values_ = min;
     max_values_ = max;
     return *this;
@@ -78,18 +81,32 @@ Arg& Arg::trailing(bool yes) {
 }
 
 std::string Arg::value_name() const {
-    if (!value_name_.empty()) return value_name_;
-    std::string upper = id_;
+    if (!value_name_.empty()) return std::string(value_name_);
+    std::string upper(id_);
     for (char& c : upper) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     return upper;
 }
 
-ArgGroup::ArgGroup(std::string name) : name_(std::move(name)) {}
+std::optional<std::string_view> Arg::default_value() const {
+    if (!has_default_) return std::nullopt;
+    return default_value_;
+}
 
-ArgGroup& ArgGroup::member(std::string id) {
-    members_.push_back(std::move(id));
+ArgGroup::ArgGroup(TextRef name, allocator_type memory) : name_(name.view()), members_(memory) {}
+
+ArgGroup::ArgGroup(const ArgGroup& other, allocator_type memory)
+    : name_(other.name_), members_(other.members_, memory), multiple_(other.multiple_), required_(other.required_) {}
+
+ArgGroup::ArgGroup(ArgGroup&& other, allocator_type memory)
+    : name_(other.name_),
+      members_(std::move(other.members_), memory),
+      multiple_(other.multiple_),
+      required_(other.required_) {}
+
+ArgGroup& ArgGroup::member(TextRef id) {
+    members_.push_back(id.view());
     return *this;
 }
 
@@ -103,10 +120,33 @@ ArgGroup& ArgGroup::required(bool yes) {
     return *this;
 }
 
-Command::Command(std::string name) : name_(std::move(name)) {}
+Command::Command(TextRef name, allocator_type memory)
+    : name_(name.view()), aliases_(memory), args_(memory), groups_(memory), subcommands_(memory) {}
 
-Command& Command::about(std::string text) {
-    about_ = std::move(text);
+Command::Command(const Command& other, allocator_type memory)
+    : name_(other.name_),
+      about_(other.about_),
+      hidden_(other.hidden_),
+      help_when_empty_(other.help_when_empty_),
+      subcommand_required_(other.subcommand_required_),
+      aliases_(other.aliases_, memory),
+      args_(other.args_, memory),
+      groups_(other.groups_, memory),
+      subcommands_(other.subcommands_, memory) {}
+
+Command::Command(Command&& other, allocator_type memory)
+    : name_(other.name_),
+      about_(other.about_),
+      hidden_(other.hidden_),
+      help_when_empty_(other.help_when_empty_),
+      subcommand_required_(other.subcommand_required_),
+      aliases_(std::move(other.aliases_), memory),
+      args_(std::move(other.args_), memory),
+      groups_(std::move(other.groups_), memory),
+      subcommands_(std::move(other.subcommands_), memory) {}
+
+Command& Command::about(TextRef text) {
+    about_ = text.view();
     return *this;
 }
 
@@ -115,26 +155,26 @@ Command& Command::hidden(bool yes) {
     return *this;
 }
 
-Command& Command::alias(std::string name) {
-    aliases_.push_back({std::move(name), false});
+Command& Command::alias(TextRef name) {
+    aliases_.push_back({name.view(), false});
     return *this;
 }
 
-Command& Command::hidden_alias(std::string name) {
-    aliases_.push_back({std::move(name), true});
+Command& Command::hidden_alias(TextRef name) {
+    aliases_.push_back({name.view(), true});
     return *this;
 }
 
 namespace {
 
 // Two arguments answering to the same word would make a parse depend on definition order.
-void refuse_clash(const std::vector<Arg>& existing, const Arg& added, const std::string& command) {
+void refuse_clash(std::span<const Arg> existing, const Arg& added, std::string_view command) {
     for (const Arg& other : existing) {
         const bool same_long = !added.long_name().empty() && other.long_name() == added.long_name();
         const bool same_short = added.short_letter() && other.short_letter() == added.short_letter();
         if (other.id() == added.id() || same_long || same_short) {
-            throw std::logic_error("command `" + command + "`: argument `" + added.id() + "` clashes with `" +
-                                   other.id() + "`");
+            throw std::logic_error("command `" + std::string(command) + "`: argument `" + std::string(added.id()) +
+                                   "` clashes with `" + std::string(other.id()) + "`");
         }
     }
 }
@@ -143,7 +183,7 @@ void refuse_clash(const std::vector<Arg>& existing, const Arg& added, const std:
 
 Command& Command::arg(Arg arg) {
     refuse_clash(args_, arg, name_);
-    args_.push_back(std::move(arg));
+    args_.push_back(arg);
     return *this;
 }
 

@@ -1,10 +1,14 @@
 // Definitions as plain values: a command with its arguments, groups and subcommands.
-// Built afresh for each parse; nothing here is shared or cached.
+// Built afresh for each parse; nothing here is shared or cached. A definition refers to its
+// texts instead of copying them, and draws its lists from the memory resource it was made with,
+// so a caller can build a whole tree in a small arena without touching the heap.
 #pragma once
 
 #include <cstddef>
 #include <limits>
+#include <memory_resource>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,19 +20,38 @@ enum class Action { Store, Append, SetTrue };
 
 inline constexpr std::size_t unbounded = std::numeric_limits<std::size_t>::max();
 
+// A text a definition refers to. Made implicitly only from a constant expression (a string
+// literal, or a constant view of static storage), so it cannot dangle; `borrowed` names the one
+// other way in, for run-time texts whose owner keeps them alive as long as any definition
+// holding them.
+class TextRef {
+public:
+    consteval TextRef(const char* literal) : view_(literal) {}
+    consteval TextRef(std::string_view constant) : view_(constant) {}
+    static constexpr TextRef borrowed(std::string_view text) { return TextRef(text, Borrowed{}); }
+
+    constexpr std::string_view view() const { return view_; }
+
+private:
+    struct Borrowed {};
+    constexpr TextRef(std::string_view text, Borrowed) : view_(text) {}
+
+    std::string_view view_;
+};
+
 // One argument of a command: a positional (numbered in the order appended) or a long option
 // with an optional short letter.
 class Arg {
 public:
-    static Arg positional(std::string id);
-    static Arg option(std::string id, std::string long_name);  // stores one text value
-    static Arg flag(std::string id, std::string long_name);    // set-true, Bool, takes no value
+    static Arg positional(TextRef id);
+    static Arg option(TextRef id, TextRef long_name);  // stores one text value
+    static Arg flag(TextRef id, TextRef long_name);    // set-true, Bool, takes no value
 
     Arg& short_name(char letter);
-    Arg& value_name(std::string name);
-    Arg& help(std::string text);
+    Arg& value_name(TextRef name);
+    Arg& help(TextRef text);
     Arg& required(bool yes = true);
-    Arg& default_value(std::string value);
+    Arg& default_value(TextRef value);
     Arg& action(Action action);
     Arg& value_type(ValueType type);
     // Words taken by one occurrence; `unbounded` as max for a list.
@@ -36,15 +59,15 @@ public:
     // Once its first word is taken, every later word is its value, whatever it begins with.
     Arg& trailing(bool yes = true);
 
-    const std::string& id() const { return id_; }
+    std::string_view id() const { return id_; }
     bool is_positional() const { return positional_; }
-    const std::string& long_name() const { return long_name_; }
+    std::string_view long_name() const { return long_name_; }
     std::optional<char> short_letter() const { return short_name_; }
     // The id in upper case when no value name was set.
     std::string value_name() const;
-    const std::string& help() const { return help_; }
+    std::string_view help() const { return help_; }
     bool is_required() const { return required_; }
-    const std::optional<std::string>& default_value() const { return default_value_; }
+    std::optional<std::string_view> default_value() const;
     Action action() const { return action_; }
     ValueType value_type() const { return value_type_; }
     std::size_t min_values() const { return min_values_; }
@@ -55,45 +78,57 @@ public:
     bool is_list() const { return trailing_ || max_values_ > 1; }
 
 private:
-    explicit Arg(std::string id) : id_(std::move(id)) {}
+    explicit Arg(TextRef id) : id_(id.view()) {}
 
-    std::string id_;
+    std::string_view id_;
+    std::string_view long_name_;
+    std::string_view value_name_;
+    std::string_view help_;
+    std::string_view default_value_;
+    bool has_default_ = false;
     bool positional_ = true;
-    std::string long_name_;
     std::optional<char> short_name_;
-    std::string value_name_;
-    std::string help_;
     bool required_ = false;
-    std::optional<std::string> default_value_;
+    bool trailing_ = false;
     Action action_ = Action::Store;
     ValueType value_type_ = ValueType::Text;
     std::size_t min_values_ = 1;
     std::size_t max_values_ = 1;
-    bool trailing_ = false;
 };
+
+using DefinitionAllocator = std::pmr::polymorphic_allocator<std::byte>;
 
 // Recorded with the definition; places no constraint on parsing.
 class ArgGroup {
 public:
-    explicit ArgGroup(std::string name);
-    ArgGroup& member(std::string id);
+    using allocator_type = DefinitionAllocator;
+
+    explicit ArgGroup(TextRef name, allocator_type memory = {});
+    ArgGroup(const ArgGroup& other, allocator_type memory);
+    ArgGroup(ArgGroup&& other, allocator_type memory);
+    ArgGroup(const ArgGroup&) = default;
+    ArgGroup(ArgGroup&&) noexcept = default;
+    ArgGroup& operator=(const ArgGroup&) = default;
+    ArgGroup& operator=(ArgGroup&&) = default;
+
+    ArgGroup& member(TextRef id);
     ArgGroup& multiple(bool yes = true);
     ArgGroup& required(bool yes = true);
 
-    const std::string& name() const { return name_; }
-    const std::vector<std::string>& members() const { return members_; }
+    std::string_view name() const { return name_; }
+    std::span<const std::string_view> members() const { return members_; }
     bool allows_multiple() const { return multiple_; }
     bool is_required() const { return required_; }
 
 private:
-    std::string name_;
-    std::vector<std::string> members_;
+    std::string_view name_;
+    std::pmr::vector<std::string_view> members_;
     bool multiple_ = false;
     bool required_ = false;
 };
 
 struct Alias {
-    std::string name;
+    std::string_view name;
     bool hidden = false;
 
     bool operator==(const Alias&) const = default;
@@ -101,11 +136,23 @@ struct Alias {
 
 class Command {
 public:
-    explicit Command(std::string name);
-    Command& about(std::string text);
+    using allocator_type = DefinitionAllocator;
+
+    // Lists draw on `memory`; a subcommand or group made with the same memory joins without a copy.
+    explicit Command(TextRef name, allocator_type memory = {});
+    Command(const Command& other, allocator_type memory);
+    Command(Command&& other, allocator_type memory);
+    Command(const Command&) = default;
+    Command(Command&&) noexcept = default;
+    Command& operator=(const Command&) = default;
+    Command& operator=(Command&&) = default;
+
+    allocator_type get_allocator() const { return args_.get_allocator(); }
+
+    Command& about(TextRef text);
     Command& hidden(bool yes = true);
-    Command& alias(std::string name);         // listed in help
-    Command& hidden_alias(std::string name);  // accepted, never listed
+    Command& alias(TextRef name);         // listed in help
+    Command& hidden_alias(TextRef name);  // accepted, never listed
     // A second argument with the same id, long name or short letter is a defect: throws
     // std::logic_error.
     Command& arg(Arg arg);
@@ -114,13 +161,13 @@ public:
     Command& help_when_empty(bool yes = true);
     Command& subcommand_required(bool yes = true);
 
-    const std::string& name() const { return name_; }
-    const std::string& about() const { return about_; }
+    std::string_view name() const { return name_; }
+    std::string_view about() const { return about_; }
     bool is_hidden() const { return hidden_; }
-    const std::vector<Alias>& aliases() const { return aliases_; }
-    const std::vector<Arg>& args() const { return args_; }
-    const std::vector<ArgGroup>& groups() const { return groups_; }
-    const std::vector<Command>& subcommands() const { return subcommands_; }
+    std::span<const Alias> aliases() const { return aliases_; }
+    std::span<const Arg> args() const { return args_; }
+    std::span<const ArgGroup> groups() const { return groups_; }
+    std::span<const Command> subcommands() const { return subcommands_; }
     bool is_help_when_empty() const { return help_when_empty_; }
     bool is_subcommand_required() const { return subcommand_required_; }
 
@@ -133,15 +180,15 @@ public:
     std::string render_usage() const;  // "Usage: ..." line
 
 private:
-    std::string name_;
-    std::string about_;
+    std::string_view name_;
+    std::string_view about_;
     bool hidden_ = false;
-    std::vector<Alias> aliases_;
-    std::vector<Arg> args_;
-    std::vector<ArgGroup> groups_;
-    std::vector<Command> subcommands_;
     bool help_when_empty_ = false;
     bool subcommand_required_ = false;
+    std::pmr::vector<Alias> aliases_;
+    std::pmr::vector<Arg> args_;
+    std::pmr::vector<ArgGroup> groups_;
+    std::pmr::vector<Command> subcommands_;
 };
 
 }  // namespace arg_parser
