@@ -5,78 +5,12 @@
 
 namespace arg_parser {
 
-Arg Arg::positional(TextRef id) {
-    return Arg(id);
-}
-
-Arg Arg::option(TextRef id, TextRef long_name) {
-    Arg arg(id);
-    arg.positional_ = false;
-    arg.long_name_ = long_name.view();
-    return arg;
-}
-
-Arg Arg::flag(TextRef id, TextRef long_name) {
-    Arg arg = option(id, long_name);
-    arg.action_ = Action::SetTrue;
-    arg.value_type_ = ValueType::Bool;
-    arg.min_values_ = 0;
-    arg.max_values_ = 0;
-    return arg;
-}
-
-Arg& Arg::short_name(char letter) {
-    positional_ = false;
-    short_name_ = letter;
-    return *this;
-}
-
-Arg& Arg::value_name(TextRef name) {
-    value_name_ = name.view();
-    return *this;
-}
-
-Arg& Arg::help(TextRef text) {
-    help_ = text.view();
-    return *this;
-}
-
-Arg& Arg::required(bool yes) {
-    required_ = yes;
-    return *this;
-}
-
-Arg& Arg::default_value(TextRef value) {
-    default_value_ = value.view();
-    has_default_ = true;
-    return *this;
-}
-
-Arg& Arg::action(Action action) {
-    action_ = action;
-    if (action == Action::SetTrue) {
-        value_type_ = ValueType::Bool;
-        min_values_ = max_values_ = 0;
-    }
-    return *this;
-}
-
-Arg& Arg::value_type(ValueType type) {
-    value_type_ = type;
-    return *this;
-}
-
 Arg& Arg::values_per_occurrence(std::size_t min, std::size_t max) {
     if (min > max) {
         throw std::logic_error("argument `" + std::string(id_) + "`: fewer values allowed than required");
     }
     min_values_ = min;
     max_values_ = max;
-    return *this;
-}
-
-Arg& Arg::trailing(bool yes) {
-    trailing_ = yes;
     return *this;
 }
 
@@ -94,19 +28,17 @@ std::optional<std::string_view> Arg::default_value() const {
     return default_value_;
 }
 
-ArgGroup::ArgGroup(TextRef name, allocator_type memory) : name_(name.view()), members_(memory) {}
-
-ArgGroup::ArgGroup(const ArgGroup& other, allocator_type memory)
-    : name_(other.name_), members_(other.members_, memory), multiple_(other.multiple_), required_(other.required_) {}
-
-ArgGroup::ArgGroup(ArgGroup&& other, allocator_type memory)
-    : name_(other.name_),
-      members_(std::move(other.members_), memory),
-      multiple_(other.multiple_),
-      required_(other.required_) {}
+ArgGroup::ArgGroup(TextRef name, DefinitionArena* arena)
+    : name_(name.view()), members_(ArenaAllocator<std::string_view>(arena)) {}
 
 ArgGroup& ArgGroup::member(TextRef id) {
     members_.push_back(id.view());
+    return *this;
+}
+
+ArgGroup& ArgGroup::members(std::initializer_list<TextRef> ids) {
+    members_.reserve(members_.size() + ids.size());
+    for (const TextRef id : ids) members_.push_back(id.view());
     return *this;
 }
 
@@ -120,30 +52,12 @@ ArgGroup& ArgGroup::required(bool yes) {
     return *this;
 }
 
-Command::Command(TextRef name, allocator_type memory)
-    : name_(name.view()), aliases_(memory), args_(memory), groups_(memory), subcommands_(memory) {}
-
-Command::Command(const Command& other, allocator_type memory)
-    : name_(other.name_),
-      about_(other.about_),
-      hidden_(other.hidden_),
-      help_when_empty_(other.help_when_empty_),
-      subcommand_required_(other.subcommand_required_),
-      aliases_(other.aliases_, memory),
-      args_(other.args_, memory),
-      groups_(other.groups_, memory),
-      subcommands_(other.subcommands_, memory) {}
-
-Command::Command(Command&& other, allocator_type memory)
-    : name_(other.name_),
-      about_(other.about_),
-      hidden_(other.hidden_),
-      help_when_empty_(other.help_when_empty_),
-      subcommand_required_(other.subcommand_required_),
-      aliases_(std::move(other.aliases_), memory),
-      args_(std::move(other.args_), memory),
-      groups_(std::move(other.groups_), memory),
-      subcommands_(std::move(other.subcommands_), memory) {}
+Command::Command(TextRef name, DefinitionArena* arena)
+    : name_(name.view()),
+      aliases_(ArenaAllocator<Alias>(arena)),
+      args_(ArenaAllocator<Arg>(arena)),
+      groups_(ArenaAllocator<ArgGroup>(arena)),
+      subcommands_(ArenaAllocator<Command>(arena)) {}
 
 Command& Command::about(TextRef text) {
     about_ = text.view();
@@ -169,10 +83,12 @@ namespace {
 
 // Two arguments answering to the same word would make a parse depend on definition order.
 void refuse_clash(std::span<const Arg> existing, const Arg& added, std::string_view command) {
+    const std::string_view long_name = added.long_name();
+    const std::optional<char> letter = added.short_letter();
     for (const Arg& other : existing) {
-        const bool same_long = !added.long_name().empty() && other.long_name() == added.long_name();
-        const bool same_short = added.short_letter() && other.short_letter() == added.short_letter();
-        if (other.id() == added.id() || same_long || same_short) {
+        const bool same_long = !long_name.empty() && other.long_name() == long_name;
+        const bool same_short = letter && other.short_letter() == letter;
+        if (same_short || same_long || other.id() == added.id()) {
             throw std::logic_error("command `" + std::string(command) + "`: argument `" + std::string(added.id()) +
                                    "` clashes with `" + std::string(other.id()) + "`");
         }
@@ -181,7 +97,7 @@ void refuse_clash(std::span<const Arg> existing, const Arg& added, std::string_v
 
 }  // namespace
 
-Command& Command::arg(Arg arg) {
+Command& Command::arg(const Arg& arg) {
     refuse_clash(args_, arg, name_);
     args_.push_back(arg);
     return *this;
@@ -194,6 +110,20 @@ Command& Command::group(ArgGroup group) {
 
 Command& Command::subcommand(Command command) {
     subcommands_.push_back(std::move(command));
+    return *this;
+}
+
+Command& Command::add_subcommand(TextRef name) {
+    return subcommands_.emplace_back(name, arena());
+}
+
+Command& Command::reserve_args(std::size_t count) {
+    args_.reserve(args_.size() + count);
+    return *this;
+}
+
+Command& Command::reserve_subcommands(std::size_t count) {
+    subcommands_.reserve(subcommands_.size() + count);
     return *this;
 }
 

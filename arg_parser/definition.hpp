@@ -1,17 +1,19 @@
 // Definitions as plain values: a command with its arguments, groups and subcommands.
 // Built afresh for each parse; nothing here is shared or cached. A definition refers to its
-// texts instead of copying them, and draws its lists from the memory resource it was made with,
-// so a caller can build a whole tree in a small arena without touching the heap.
+// texts instead of copying them, and takes its lists from the arena it was made with (the heap
+// without one), so a caller can build a whole tree without touching the heap.
 #pragma once
 
 #include <cstddef>
 #include <limits>
-#include <memory_resource>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "arg_parser/arena.hpp"
 
 namespace arg_parser {
 
@@ -43,21 +45,58 @@ private:
 // with an optional short letter.
 class Arg {
 public:
-    static Arg positional(TextRef id);
-    static Arg option(TextRef id, TextRef long_name);  // stores one text value
-    static Arg flag(TextRef id, TextRef long_name);    // set-true, Bool, takes no value
+    static constexpr Arg positional(TextRef id) { return Arg(id); }
+    static constexpr Arg option(TextRef id, TextRef long_name) {  // stores one text value
+        Arg arg(id);
+        arg.positional_ = false;
+        arg.long_name_ = long_name.view();
+        return arg;
+    }
+    static constexpr Arg flag(TextRef id, TextRef long_name) {  // set-true, Bool, takes no value
+        return option(id, long_name).action(Action::SetTrue);
+    }
 
-    Arg& short_name(char letter);
-    Arg& value_name(TextRef name);
-    Arg& help(TextRef text);
-    Arg& required(bool yes = true);
-    Arg& default_value(TextRef value);
-    Arg& action(Action action);
-    Arg& value_type(ValueType type);
+    constexpr Arg& short_name(char letter) {
+        positional_ = false;
+        short_name_ = letter;
+        return *this;
+    }
+    constexpr Arg& value_name(TextRef name) {
+        value_name_ = name.view();
+        return *this;
+    }
+    constexpr Arg& help(TextRef text) {
+        help_ = text.view();
+        return *this;
+    }
+    constexpr Arg& required(bool yes = true) {
+        required_ = yes;
+        return *this;
+    }
+    constexpr Arg& default_value(TextRef value) {
+        default_value_ = value.view();
+        has_default_ = true;
+        return *this;
+    }
+    constexpr Arg& action(Action action) {
+        action_ = action;
+        if (action == Action::SetTrue) {
+            value_type_ = ValueType::Bool;
+            min_values_ = max_values_ = 0;
+        }
+        return *this;
+    }
+    constexpr Arg& value_type(ValueType type) {
+        value_type_ = type;
+        return *this;
+    }
     // Words taken by one occurrence; `unbounded` as max for a list.
     Arg& values_per_occurrence(std::size_t min, std::size_t max);
     // Once its first word is taken, every later word is its value, whatever it begins with.
-    Arg& trailing(bool yes = true);
+    constexpr Arg& trailing(bool yes = true) {
+        trailing_ = yes;
+        return *this;
+    }
 
     std::string_view id() const { return id_; }
     bool is_positional() const { return positional_; }
@@ -78,7 +117,7 @@ public:
     bool is_list() const { return trailing_ || max_values_ > 1; }
 
 private:
-    explicit Arg(TextRef id) : id_(id.view()) {}
+    constexpr explicit Arg(TextRef id) : id_(id.view()) {}
 
     std::string_view id_;
     std::string_view long_name_;
@@ -96,22 +135,17 @@ private:
     std::size_t max_values_ = 1;
 };
 
-using DefinitionAllocator = std::pmr::polymorphic_allocator<std::byte>;
+template <class T>
+using DefinitionList = std::vector<T, ArenaAllocator<T>>;
 
 // Recorded with the definition; places no constraint on parsing.
 class ArgGroup {
 public:
-    using allocator_type = DefinitionAllocator;
-
-    explicit ArgGroup(TextRef name, allocator_type memory = {});
-    ArgGroup(const ArgGroup& other, allocator_type memory);
-    ArgGroup(ArgGroup&& other, allocator_type memory);
-    ArgGroup(const ArgGroup&) = default;
-    ArgGroup(ArgGroup&&) noexcept = default;
-    ArgGroup& operator=(const ArgGroup&) = default;
-    ArgGroup& operator=(ArgGroup&&) = default;
+    explicit ArgGroup(TextRef name, DefinitionArena* arena = nullptr);
 
     ArgGroup& member(TextRef id);
+    // Every id in order, after any already listed, with room for all of them made at once.
+    ArgGroup& members(std::initializer_list<TextRef> ids);
     ArgGroup& multiple(bool yes = true);
     ArgGroup& required(bool yes = true);
 
@@ -122,7 +156,7 @@ public:
 
 private:
     std::string_view name_;
-    std::pmr::vector<std::string_view> members_;
+    DefinitionList<std::string_view> members_;
     bool multiple_ = false;
     bool required_ = false;
 };
@@ -136,18 +170,11 @@ struct Alias {
 
 class Command {
 public:
-    using allocator_type = DefinitionAllocator;
+    // The lists take memory from `arena`, which must outlive the command (and every command
+    // moved from it); without one, from the heap. A copy takes its memory from the heap.
+    explicit Command(TextRef name, DefinitionArena* arena = nullptr);
 
-    // Lists draw on `memory`; a subcommand or group made with the same memory joins without a copy.
-    explicit Command(TextRef name, allocator_type memory = {});
-    Command(const Command& other, allocator_type memory);
-    Command(Command&& other, allocator_type memory);
-    Command(const Command&) = default;
-    Command(Command&&) noexcept = default;
-    Command& operator=(const Command&) = default;
-    Command& operator=(Command&&) = default;
-
-    allocator_type get_allocator() const { return args_.get_allocator(); }
+    DefinitionArena* arena() const { return args_.get_allocator().arena(); }
 
     Command& about(TextRef text);
     Command& hidden(bool yes = true);
@@ -155,9 +182,15 @@ public:
     Command& hidden_alias(TextRef name);  // accepted, never listed
     // A second argument with the same id, long name or short letter is a defect: throws
     // std::logic_error.
-    Command& arg(Arg arg);
+    Command& arg(const Arg& arg);
     Command& group(ArgGroup group);
     Command& subcommand(Command command);
+    // A subcommand made in place, with this command's arena, for the caller to fill in; the
+    // reference holds until the next subcommand is added beyond the room reserved.
+    Command& add_subcommand(TextRef name);
+    // Room for `count` more, allocated at once rather than in growing steps.
+    Command& reserve_args(std::size_t count);
+    Command& reserve_subcommands(std::size_t count);
     Command& help_when_empty(bool yes = true);
     Command& subcommand_required(bool yes = true);
 
@@ -185,10 +218,10 @@ private:
     bool hidden_ = false;
     bool help_when_empty_ = false;
     bool subcommand_required_ = false;
-    std::pmr::vector<Alias> aliases_;
-    std::pmr::vector<Arg> args_;
-    std::pmr::vector<ArgGroup> groups_;
-    std::pmr::vector<Command> subcommands_;
+    DefinitionList<Alias> aliases_;
+    DefinitionList<Arg> args_;
+    DefinitionList<ArgGroup> groups_;
+    DefinitionList<Command> subcommands_;
 };
 
 }  // namespace arg_parser

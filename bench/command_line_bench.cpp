@@ -121,15 +121,26 @@ void ParseCommandLineOverTheCheckVectors(benchmark::State& state) {
 }
 BENCHMARK(ParseCommandLineOverTheCheckVectors);
 
-// The grammar alone, built afresh (and released) as every parse does.
+// The grammar alone, built afresh in its own arena (and released) as every parse does.
 void BuildRootCommand(benchmark::State& state) {
+    PerCall per_call(state);
+    for (auto _ : state) {
+        command_line::ParseArena arena;
+        auto root = command_line::build_root_command(arena.get());
+        benchmark::DoNotOptimize(root);
+    }
+}
+BENCHMARK(BuildRootCommand);
+
+// The same on the heap, as a caller without an arena builds it.
+void BuildRootCommandOnTheHeap(benchmark::State& state) {
     PerCall per_call(state);
     for (auto _ : state) {
         auto root = command_line::build_root_command();
         benchmark::DoNotOptimize(root);
     }
 }
-BENCHMARK(BuildRootCommand);
+BENCHMARK(BuildRootCommandOnTheHeap);
 
 // Parse and extraction of the 43 vectors on one definition built beforehand.
 void ParseAndExtractOnABuiltDefinition(benchmark::State& state) {

@@ -15,7 +15,8 @@
 
 namespace command_line::grammar_parts {
 
-using Memory = arg_parser::DefinitionAllocator;
+// Where a definition takes its lists from; null for the heap.
+using Memory = arg_parser::DefinitionArena*;
 
 template <std::size_t N>
 struct Id {
@@ -66,62 +67,64 @@ struct Argument {
     }
 };
 
+// Each maker builds its argument where it is returned, with the id's names set.
 template <Id id>
-Argument named(arg_parser::Arg definition) {
-    definition.value_name(NamesOf<id>::value_name());
-    return {NamesOf<id>::id_text(), definition};
+Argument positional_of(arg_parser::ValueType type) {
+    Argument argument{NamesOf<id>::id_text(), arg_parser::Arg::positional(NamesOf<id>::id_text())};
+    argument.definition.value_name(NamesOf<id>::value_name()).value_type(type).action(arg_parser::Action::Store);
+    return argument;
+}
+
+template <Id id>
+Argument option_of(arg_parser::ValueType type) {
+    Argument argument{NamesOf<id>::id_text(), arg_parser::Arg::option(NamesOf<id>::id_text(), NamesOf<id>::long_name())};
+    argument.definition.value_name(NamesOf<id>::value_name()).value_type(type).action(arg_parser::Action::Store);
+    return argument;
 }
 
 template <Id id>
 Argument text_positional() {
-    return named<id>(arg_parser::Arg::positional(NamesOf<id>::id_text())
-                         .value_type(arg_parser::ValueType::Text)
-                         .action(arg_parser::Action::Store));
+    return positional_of<id>(arg_parser::ValueType::Text);
 }
 
 template <Id id>
 Argument number_positional(arg_parser::ValueType type) {
-    return named<id>(
-        arg_parser::Arg::positional(NamesOf<id>::id_text()).value_type(type).action(arg_parser::Action::Store));
+    return positional_of<id>(type);
 }
 
 // One or more words, each appended; once started it takes every later word.
 template <Id id>
 Argument trailing_list() {
-    return named<id>(arg_parser::Arg::positional(NamesOf<id>::id_text())
-                         .value_type(arg_parser::ValueType::Text)
-                         .action(arg_parser::Action::Append)
-                         .values_per_occurrence(1, arg_parser::unbounded)
-                         .trailing());
+    Argument argument = positional_of<id>(arg_parser::ValueType::Text);
+    argument.definition.action(arg_parser::Action::Append).values_per_occurrence(1, arg_parser::unbounded).trailing();
+    return argument;
 }
 
 template <Id id>
 Argument text_option() {
-    return named<id>(arg_parser::Arg::option(NamesOf<id>::id_text(), NamesOf<id>::long_name())
-                         .value_type(arg_parser::ValueType::Text)
-                         .action(arg_parser::Action::Store));
+    return option_of<id>(arg_parser::ValueType::Text);
 }
 
 template <Id id>
 Argument number_option() {
-    return named<id>(arg_parser::Arg::option(NamesOf<id>::id_text(), NamesOf<id>::long_name())
-                         .value_type(arg_parser::ValueType::U64)
-                         .action(arg_parser::Action::Store));
+    return option_of<id>(arg_parser::ValueType::U64);
 }
 
 template <Id id>
 Argument flag() {
-    return named<id>(arg_parser::Arg::flag(NamesOf<id>::id_text(), NamesOf<id>::long_name()));
+    Argument argument{NamesOf<id>::id_text(), arg_parser::Arg::flag(NamesOf<id>::id_text(), NamesOf<id>::long_name())};
+    argument.definition.value_name(NamesOf<id>::value_name());
+    return argument;
 }
 
 // Attaches the group named `group_name` (any number together, not required, every argument a
 // member), then the arguments in order, which numbers the positionals.
 template <class... Arguments>
 void attach_arguments(arg_parser::Command& command, arg_parser::TextRef group_name, Arguments&&... arguments) {
-    arg_parser::ArgGroup group(group_name, command.get_allocator());
-    group.multiple(true).required(false);
-    (group.member(arguments.id), ...);
+    arg_parser::ArgGroup group(group_name, command.arena());
+    group.multiple(true).required(false).members({arguments.id...});
     command.group(std::move(group));
+    command.reserve_args(sizeof...(arguments));
     (command.arg(arguments.definition), ...);
 }
 
