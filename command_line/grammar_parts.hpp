@@ -40,9 +40,9 @@ struct NamesOf {
         return name;
     }();
 
-    static constexpr arg_parser::TextRef id_text() { return std::string_view(id.text.data(), length); }
-    static constexpr arg_parser::TextRef value_name() { return std::string_view(upper_case.data(), length); }
-    static constexpr arg_parser::TextRef long_name() { return std::string_view(hyphenated.data(), length); }
+    static constexpr arg_parser::TextRef id_text{std::string_view(id.text.data(), length)};
+    static constexpr arg_parser::TextRef value_name{std::string_view(upper_case.data(), length)};
+    static constexpr arg_parser::TextRef long_name{std::string_view(hyphenated.data(), length)};
 };
 
 struct Argument {
@@ -70,15 +70,15 @@ struct Argument {
 // Each maker builds its argument where it is returned, with the id's names set.
 template <Id id>
 Argument positional_of(arg_parser::ValueType type) {
-    Argument argument{NamesOf<id>::id_text(), arg_parser::Arg::positional(NamesOf<id>::id_text())};
-    argument.definition.value_name(NamesOf<id>::value_name()).value_type(type).action(arg_parser::Action::Store);
+    Argument argument{NamesOf<id>::id_text, arg_parser::Arg::positional(NamesOf<id>::id_text)};
+    argument.definition.value_name(NamesOf<id>::value_name).value_type(type).action(arg_parser::Action::Store);
     return argument;
 }
 
 template <Id id>
 Argument option_of(arg_parser::ValueType type) {
-    Argument argument{NamesOf<id>::id_text(), arg_parser::Arg::option(NamesOf<id>::id_text(), NamesOf<id>::long_name())};
-    argument.definition.value_name(NamesOf<id>::value_name()).value_type(type).action(arg_parser::Action::Store);
+    Argument argument{NamesOf<id>::id_text, arg_parser::Arg::option(NamesOf<id>::id_text, NamesOf<id>::long_name)};
+    argument.definition.value_name(NamesOf<id>::value_name).value_type(type).action(arg_parser::Action::Store);
     return argument;
 }
 
@@ -112,8 +112,8 @@ Argument number_option() {
 
 template <Id id>
 Argument flag() {
-    Argument argument{NamesOf<id>::id_text(), arg_parser::Arg::flag(NamesOf<id>::id_text(), NamesOf<id>::long_name())};
-    argument.definition.value_name(NamesOf<id>::value_name());
+    Argument argument{NamesOf<id>::id_text, arg_parser::Arg::flag(NamesOf<id>::id_text, NamesOf<id>::long_name)};
+    argument.definition.value_name(NamesOf<id>::value_name);
     return argument;
 }
 
