@@ -81,6 +81,13 @@ Command& Command::hidden_alias(TextRef name) {
 
 namespace {
 
+// Kept apart, so the check below stays small on the path every argument takes.
+[[noreturn, gnu::cold, gnu::noinline]] void clash(std::string_view command, std::string_view added,
+                                                 std::string_view other) {
+    throw std::logic_error("command `" + std::string(command) + "`: argument `" + std::string(added) +
+                           "` clashes with `" + std::string(other) + "`");
+}
+
 // Two arguments answering to the same word would make a parse depend on definition order.
 void refuse_clash(std::span<const Arg> existing, const Arg& added, std::string_view command) {
     const std::string_view long_name = added.long_name();
@@ -88,10 +95,7 @@ void refuse_clash(std::span<const Arg> existing, const Arg& added, std::string_v
     for (const Arg& other : existing) {
         const bool same_long = !long_name.empty() && other.long_name() == long_name;
         const bool same_short = letter && other.short_letter() == letter;
-        if (same_short || same_long || other.id() == added.id()) {
-            throw std::logic_error("command `" + std::string(command) + "`: argument `" + std::string(added.id()) +
-                                   "` clashes with `" + std::string(other.id()) + "`");
-        }
+        if (same_short || same_long || other.id() == added.id()) clash(command, added.id(), other.id());
     }
 }
 
@@ -106,6 +110,10 @@ Command& Command::arg(const Arg& arg) {
 Command& Command::group(ArgGroup group) {
     groups_.push_back(std::move(group));
     return *this;
+}
+
+ArgGroup& Command::add_group(TextRef name) {
+    return groups_.emplace_back(name, arena());
 }
 
 Command& Command::subcommand(Command command) {

@@ -184,6 +184,8 @@ public:
     // std::logic_error.
     Command& arg(const Arg& arg);
     Command& group(ArgGroup group);
+    // A group made in place, with this command's arena, for the caller to fill in.
+    ArgGroup& add_group(TextRef name);
     Command& subcommand(Command command);
     // A subcommand made in place, with this command's arena, for the caller to fill in; the
     // reference holds until the next subcommand is added beyond the room reserved.

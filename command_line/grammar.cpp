@@ -74,7 +74,7 @@ void reply(Command& command) {
 }
 
 void live(Command& command) {
-    command.group(empty_group("Live", command.arena()));
+    attach_empty_group(command, "Live");
     command = add_live_subcommands(std::move(command));
     command.subcommand_required().help_when_empty().about("Live agent subcommands");
 }
@@ -154,7 +154,7 @@ Command add_top_level_subcommands(Command root) {
 
 Command build_root_command(Memory memory) {
     Command root("jay", memory);
-    root.group(empty_group("Cli", memory));
+    attach_empty_group(root, "Cli");
     root = add_top_level_subcommands(std::move(root));
     root.about("Carrier jay messaging for Claude Code").help_when_empty();
     return root;

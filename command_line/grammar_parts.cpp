@@ -2,10 +2,8 @@
 
 namespace command_line::grammar_parts {
 
-arg_parser::ArgGroup empty_group(arg_parser::TextRef name, Memory memory) {
-    arg_parser::ArgGroup group(name, memory);
-    group.multiple(true).required(false);
-    return group;
+void attach_empty_group(arg_parser::Command& command, arg_parser::TextRef name) {
+    command.add_group(name).multiple(true).required(false);
 }
 
 }  // namespace command_line::grammar_parts

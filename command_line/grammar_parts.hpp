@@ -121,14 +121,12 @@ Argument flag() {
 // member), then the arguments in order, which numbers the positionals.
 template <class... Arguments>
 void attach_arguments(arg_parser::Command& command, arg_parser::TextRef group_name, Arguments&&... arguments) {
-    arg_parser::ArgGroup group(group_name, command.arena());
-    group.multiple(true).required(false).members({arguments.id...});
-    command.group(std::move(group));
+    command.add_group(group_name).multiple(true).required(false).members({arguments.id...});
     command.reserve_args(sizeof...(arguments));
     (command.arg(arguments.definition), ...);
 }
 
 // A group that lists nothing, as the root and `live` carry.
-arg_parser::ArgGroup empty_group(arg_parser::TextRef name, Memory memory);
+void attach_empty_group(arg_parser::Command& command, arg_parser::TextRef name);
 
 }  // namespace command_line::grammar_parts
