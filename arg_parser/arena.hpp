@@ -14,29 +14,29 @@ namespace arg_parser {
 class DefinitionArena {
 public:
     explicit DefinitionArena(std::span<std::byte> room)
-        : next_(room.data()), space_(room.size()), begin_(room.data()), end_(room.data() + room.size()) {}
+        : next_(address_of(room.data())), begin_(next_), end_(next_ + room.size()) {}
     DefinitionArena(const DefinitionArena&) = delete;
     DefinitionArena& operator=(const DefinitionArena&) = delete;
 
-    // Null when the room left is too small.
+    // Null when the room left is too small. `alignment` is a power of two.
     void* allocate(std::size_t bytes, std::size_t alignment) {
-        void* start = next_;
-        if (!std::align(alignment, bytes, start, space_)) return nullptr;
-        next_ = static_cast<std::byte*>(start) + bytes;
-        space_ -= bytes;
-        return start;
+        const std::uintptr_t start = (next_ + alignment - 1) & ~(alignment - 1);
+        if (start < next_ || start > end_ || bytes > end_ - start) return nullptr;
+        next_ = start + bytes;
+        return reinterpret_cast<void*>(start);
     }
 
     bool owns(const void* memory) const {
-        const auto address = reinterpret_cast<std::uintptr_t>(memory);
-        return address >= reinterpret_cast<std::uintptr_t>(begin_) && address < reinterpret_cast<std::uintptr_t>(end_);
+        const std::uintptr_t address = address_of(memory);
+        return address >= begin_ && address < end_;
     }
 
 private:
-    void* next_;
-    std::size_t space_;
-    std::byte* begin_;
-    std::byte* end_;
+    static std::uintptr_t address_of(const void* memory) { return reinterpret_cast<std::uintptr_t>(memory); }
+
+    std::uintptr_t next_;
+    std::uintptr_t begin_;
+    std::uintptr_t end_;
 };
 
 // The allocator of a definition's lists: from its arena, or from the heap when it has none (or
