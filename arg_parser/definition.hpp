@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstddef>
-#include <limits>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -170,8 +170,8 @@ struct Alias {
 
 class Command {
 public:
-    // The lists take memory from `arena`, which must outlive the command (and every command
-    // moved from it); without one, from the heap. A copy takes its memory from the heap.
+    // The lists take memory from `arena`, which must outlive the command and any command they
+    // are moved into; without one, from the heap. A copy takes its memory from the heap.
     explicit Command(TextRef name, DefinitionArena* arena = nullptr);
 
     DefinitionArena* arena() const { return args_.get_allocator().arena(); }
@@ -184,7 +184,8 @@ public:
     // std::logic_error.
     Command& arg(const Arg& arg);
     Command& group(ArgGroup group);
-    // A group made in place, with this command's arena, for the caller to fill in.
+    // A group made in place, with this command's arena, for the caller to fill in; the
+    // reference holds until the next group is added.
     ArgGroup& add_group(TextRef name);
     Command& subcommand(Command command);
     // A subcommand made in place, with this command's arena, for the caller to fill in; the
