@@ -5,91 +5,40 @@
 
 namespace arg_parser {
 
-Arg Arg::positional(std::string id) {
-    return Arg(std::move(id));
-}
-
-Arg Arg::option(std::string id, std::string long_name) {
-    Arg arg(std::move(id));
-    arg.positional_ = false;
-    arg.long_name_ = std::move(long_name);
-    return arg;
-}
-
-Arg Arg::flag(std::string id, std::string long_name) {
-    Arg arg = option(std::move(id), std::move(long_name));
-    arg.action_ = Action::SetTrue;
-    arg.value_type_ = ValueType::Bool;
-    arg.min_values_ = 0;
-    arg.max_values_ = 0;
-    return arg;
-}
-
-Arg& Arg::short_name(char letter) {
-    positional_ = false;
-    short_name_ = letter;
-    return *this;
-}
-
-Arg& Arg::value_name(std::string name) {
-    value_name_ = std::move(name);
-    return *this;
-}
-
-Arg& Arg::help(std::string text) {
-    help_ = std::move(text);
-    return *this;
-}
-
-Arg& Arg::required(bool yes) {
-    required_ = yes;
-    return *this;
-}
-
-Arg& Arg::default_value(std::string value) {
-    default_value_ = std::move(value);
-    return *this;
-}
-
-Arg& Arg::action(Action action) {
-    action_ = action;
-    if (action == Action::SetTrue) {
-        value_type_ = ValueType::Bool;
-        min_values_ = max_values_ = 0;
-    }
-    return *this;
-}
-
-Arg& Arg::value_type(ValueType type) {
-    value_type_ = type;
-    return *this;
-}
-
 Arg& Arg::values_per_occurrence(std::size_t min, std::size_t max) {
-    if (min > max) throw std::logic_error("argument `" + id_ + "`: fewer values allowed than required");
+    if (min > max) {
+        throw std::logic_error("argument `" + std::string(id_) + "`: fewer values allowed than required");
+    }
     min_values_ = min;
     max_values_ = max;
     return *this;
 }
 
-Arg& Arg::trailing(bool yes) {
-    trailing_ = yes;
-    return *this;
-}
-
 std::string Arg::value_name() const {
-    if (!value_name_.empty()) return value_name_;
-    std::string upper = id_;
+    if (!value_name_.empty()) return std::string(value_name_);
+    std::string upper(id_);
     for (char& c : upper) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     return upper;
 }
 
-ArgGroup::ArgGroup(std::string name) : name_(std::move(name)) {}
+std::optional<std::string_view> Arg::default_value() const {
+    if (!has_default_) return std::nullopt;
+    return default_value_;
+}
 
-ArgGroup& ArgGroup::member(std::string id) {
-    members_.push_back(std::move(id));
+ArgGroup::ArgGroup(TextRef name, DefinitionArena* arena)
+    : name_(name.view()), members_(ArenaAllocator<std::string_view>(arena)) {}
+
+ArgGroup& ArgGroup::member(TextRef id) {
+    members_.push_back(id.view());
+    return *this;
+}
+
+ArgGroup& ArgGroup::members(std::initializer_list<TextRef> ids) {
+    members_.reserve(members_.size() + ids.size());
+    for (const TextRef id : ids) members_.push_back(id.view());
     return *this;
 }
 
@@ -103,10 +52,15 @@ ArgGroup& ArgGroup::required(bool yes) {
     return *this;
 }
 
-Command::Command(std::string name) : name_(std::move(name)) {}
+Command::Command(TextRef name, DefinitionArena* arena)
+    : name_(name.view()),
+      aliases_(ArenaAllocator<Alias>(arena)),
+      args_(ArenaAllocator<Arg>(arena)),
+      groups_(ArenaAllocator<ArgGroup>(arena)),
+      subcommands_(ArenaAllocator<Command>(arena)) {}
 
-Command& Command::about(std::string text) {
-    about_ = std::move(text);
+Command& Command::about(TextRef text) {
+    about_ = text.view();
     return *this;
 }
 
@@ -115,35 +69,41 @@ Command& Command::hidden(bool yes) {
     return *this;
 }
 
-Command& Command::alias(std::string name) {
-    aliases_.push_back({std::move(name), false});
+Command& Command::alias(TextRef name) {
+    aliases_.push_back({name.view(), false});
     return *this;
 }
 
-Command& Command::hidden_alias(std::string name) {
-    aliases_.push_back({std::move(name), true});
+Command& Command::hidden_alias(TextRef name) {
+    aliases_.push_back({name.view(), true});
     return *this;
 }
 
 namespace {
 
+// Kept apart, so the check below stays small on the path every argument takes.
+[[noreturn, gnu::cold, gnu::noinline]] void clash(std::string_view command, std::string_view added,
+                                                 std::string_view other) {
+    throw std::logic_error("command `" + std::string(command) + "`: argument `" + std::string(added) +
+                           "` clashes with `" + std::string(other) + "`");
+}
+
 // Two arguments answering to the same word would make a parse depend on definition order.
-void refuse_clash(const std::vector<Arg>& existing, const Arg& added, const std::string& command) {
+void refuse_clash(std::span<const Arg> existing, const Arg& added, std::string_view command) {
+    const std::string_view long_name = added.long_name();
+    const std::optional<char> letter = added.short_letter();
     for (const Arg& other : existing) {
-        const bool same_long = !added.long_name().empty() && other.long_name() == added.long_name();
-        const bool same_short = added.short_letter() && other.short_letter() == added.short_letter();
-        if (other.id() == added.id() || same_long || same_short) {
-            throw std::logic_error("command `" + command + "`: argument `" + added.id() + "` clashes with `" +
-                                   other.id() + "`");
-        }
+        const bool same_long = !long_name.empty() && other.long_name() == long_name;
+        const bool same_short = letter && other.short_letter() == letter;
+        if (same_short || same_long || other.id() == added.id()) clash(command, added.id(), other.id());
     }
 }
 
 }  // namespace
 
-Command& Command::arg(Arg arg) {
+Command& Command::arg(const Arg& arg) {
     refuse_clash(args_, arg, name_);
-    args_.push_back(std::move(arg));
+    args_.push_back(arg);
     return *this;
 }
 
@@ -152,8 +112,26 @@ Command& Command::group(ArgGroup group) {
     return *this;
 }
 
+ArgGroup& Command::add_group(TextRef name) {
+    return groups_.emplace_back(name, arena());
+}
+
 Command& Command::subcommand(Command command) {
     subcommands_.push_back(std::move(command));
+    return *this;
+}
+
+Command& Command::add_subcommand(TextRef name) {
+    return subcommands_.emplace_back(name, arena());
+}
+
+Command& Command::reserve_args(std::size_t count) {
+    args_.reserve(args_.size() + count);
+    return *this;
+}
+
+Command& Command::reserve_subcommands(std::size_t count) {
+    subcommands_.reserve(subcommands_.size() + count);
     return *this;
 }
 

@@ -42,7 +42,7 @@ Error Error::formatted_for(const Command& command) && {
     return std::move(*this).formatted_at(command, command.name());
 }
 
-Error Error::formatted_at(const Command& command, const std::string& path) && {
+Error Error::formatted_at(const Command& command, std::string_view path) && {
     usage_ = usage_line(command, path);
     help_ = is_help() ? help_text(command, path) : std::string();
     path_ = path;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace arg_parser {
 
@@ -30,7 +31,7 @@ public:
     // Attaches the usage (and, for help kinds, the help) of `command`.
     Error formatted_for(const Command& command) &&;
     // As formatted_for, with the command shown under `path` (e.g. "jay live start").
-    Error formatted_at(const Command& command, const std::string& path) &&;
+    Error formatted_at(const Command& command, std::string_view path) &&;
 
     ErrorKind kind() const { return kind_; }
     const std::string& message() const { return message_; }

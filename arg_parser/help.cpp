@@ -54,14 +54,18 @@ std::string option_value_token(const Arg& arg) {
 
 std::string option_left_column(const Arg& arg) {
     std::string left = arg.short_letter() ? std::string("-") + *arg.short_letter() : "  ";
-    if (!arg.long_name().empty()) left += (arg.short_letter() ? ", --" : "  --") + arg.long_name();
+    if (!arg.long_name().empty()) {
+        left += arg.short_letter() ? ", --" : "  --";
+        left += arg.long_name();
+    }
     return left + option_value_token(arg);
 }
 
 std::string described(const Arg& arg) {
-    std::string text = arg.help();
+    std::string text(arg.help());
     auto add_note = [&](const std::string& note) { text += (text.empty() ? "" : " ") + note; };
-    const std::string default_note = arg.default_value() ? "(default: " + *arg.default_value() + ")" : "";
+    const std::string default_note =
+        arg.default_value() ? "(default: " + std::string(*arg.default_value()) + ")" : "";
     // A help text that already names its default would otherwise show it twice.
     if (!default_note.empty() && text.find(default_note) == std::string::npos) add_note(default_note);
     if (arg.is_required() && !arg.is_positional()) add_note("(required)");
@@ -73,11 +77,13 @@ std::vector<Row> subcommand_rows(const Command& command) {
     std::vector<Row> rows;
     for (const Command& sub : command.subcommands()) {
         if (sub.is_hidden()) continue;
-        std::string left = sub.name();
+        std::string left(sub.name());
         for (const Alias& alias : sub.aliases()) {
-            if (!alias.hidden) left += ", " + alias.name;
+            if (alias.hidden) continue;
+            left += ", ";
+            left += alias.name;
         }
-        rows.push_back({std::move(left), sub.about()});
+        rows.push_back({std::move(left), std::string(sub.about())});
     }
     if (has_help_subcommand(command)) rows.push_back({"help", std::string(help_subcommand_about)});
     return rows;
@@ -124,7 +130,10 @@ std::string usage_line(const Command& command, std::string_view path) {
 
 std::string help_text(const Command& command, std::string_view path) {
     std::string out;
-    if (!command.about().empty()) out += command.about() + "\n\n";
+    if (!command.about().empty()) {
+        out += command.about();
+        out += "\n\n";
+    }
     out += usage_line(command, path) + "\n";
     append_section(out, "Subcommands", subcommand_rows(command));
     append_section(out, "Arguments", positional_rows(command));
@@ -134,7 +143,7 @@ std::string help_text(const Command& command, std::string_view path) {
 
 std::string display_name(const Arg& arg) {
     if (arg.is_positional()) return "<" + arg.value_name() + ">";
-    if (!arg.long_name().empty()) return "--" + arg.long_name();
+    if (!arg.long_name().empty()) return "--" + std::string(arg.long_name());
     return std::string("-") + *arg.short_letter();
 }
 

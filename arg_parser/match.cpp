@@ -274,7 +274,7 @@ private:
     static StoredValue default_as_stored(const Arg& arg) {
         auto converted = convert_word(arg, *arg.default_value());
         if (auto* error = std::get_if<Error>(&converted)) {
-            throw std::logic_error("default of `" + arg.id() + "`: " + error->message());
+            throw std::logic_error("default of `" + std::string(arg.id()) + "`: " + error->message());
         }
         return std::get<StoredValue>(std::move(converted));
     }
@@ -284,7 +284,7 @@ private:
     ParseOutcome descend(const Command& sub) {
         descending_ = true;
         if (Step error = finish_own_arguments()) return std::move(*error);
-        ParseOutcome nested = CommandMatcher(sub, path_ + " " + sub.name(), words_.subspan(next_)).run();
+        ParseOutcome nested = CommandMatcher(sub, path_ + " " + std::string(sub.name()), words_.subspan(next_)).run();
         if (auto* error = std::get_if<Error>(&nested)) return std::move(*error);
         matches_.set_subcommand(sub.name(), std::get<Matches>(std::move(nested)));
         return std::move(matches_);
@@ -305,7 +305,8 @@ private:
                     .formatted_at(*target, path);
             }
             target = sub;
-            path += " " + sub->name();
+            path += " ";
+            path += sub->name();
         }
         return Error(ErrorKind::HelpRequested, help_requested_message(path)).formatted_at(*target, path);
     }

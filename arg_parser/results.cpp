@@ -20,18 +20,18 @@ namespace {
 
 }  // namespace
 
-Matches& Matches::add_value(std::string id, StoredValue value) {
+Matches& Matches::add_value(std::string_view id, StoredValue value) {
     auto entry = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
     if (entry == entries_.end()) {
-        entries_.push_back({std::move(id), {}});
+        entries_.push_back({std::string(id), {}});
         entry = std::prev(entries_.end());
     }
     entry->values.push_back(std::move(value));
     return *this;
 }
 
-Matches& Matches::set_subcommand(std::string name, Matches sub) {
-    subcommand_name_ = std::move(name);
+Matches& Matches::set_subcommand(std::string_view name, Matches sub) {
+    subcommand_name_ = name;
     subcommand_.clear();
     subcommand_.push_back(std::move(sub));
     return *this;

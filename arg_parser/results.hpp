@@ -27,8 +27,8 @@ const char* type_name(const StoredValue& value);
 class Matches {
 public:
     // For hand-made results in tests; the parse uses them too. Values of one id accumulate.
-    Matches& add_value(std::string id, StoredValue value);
-    Matches& set_subcommand(std::string name, Matches sub);
+    Matches& add_value(std::string_view id, StoredValue value);
+    Matches& set_subcommand(std::string_view name, Matches sub);
 
     // Each take removes what it returns; an id holding nothing yields absent.
     std::optional<std::pair<std::string, Matches>> take_subcommand();

@@ -1,5 +1,6 @@
 // Cost of one definition build plus one parse, as every check pays it: a grammar of 40
-// subcommands and 60 arguments, built fresh and matched against a typical command line.
+// subcommands and 60 arguments, built fresh (on the heap) and matched against a typical
+// command line.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,18 +10,44 @@
 
 namespace {
 
-using arg_parser::Action, arg_parser::Arg, arg_parser::ArgGroup, arg_parser::Command, arg_parser::ValueType;
+using arg_parser::Action, arg_parser::Arg, arg_parser::ArgGroup, arg_parser::Command, arg_parser::TextRef,
+    arg_parser::ValueType;
+
+// The numbered names and about texts of the wide grammar, made once: definitions borrow them.
+struct WideTexts {
+    std::vector<std::string> subs, sub_abouts, aliases, groups, leaves, leaf_abouts;
+
+    WideTexts() {
+        for (int i = 0; i < 30; ++i) {
+            const std::string n = std::to_string(i);
+            subs.push_back("sub-" + n);
+            sub_abouts.push_back("Subcommand number " + n);
+            aliases.push_back("alias-" + n);
+            groups.push_back("Sub" + n);
+        }
+        for (int i = 0; i < 10; ++i) {
+            const std::string n = std::to_string(i);
+            leaves.push_back("leaf-" + n);
+            leaf_abouts.push_back("Leaf number " + n);
+        }
+    }
+};
+
+const WideTexts wide_texts;
+
+TextRef borrowed(const std::string& text) {
+    return TextRef::borrowed(text);
+}
 
 // 30 top-level subcommands and 10 below "nested": 40 in all, with 60 arguments between them.
 Command build_wide_command() {
     Command root = Command("wide").about("A grammar as wide as a real tool's").help_when_empty();
-    for (int i = 0; i < 30; ++i) {
-        const std::string n = std::to_string(i);
-        Command sub = Command("sub-" + n).about("Subcommand number " + n);
+    for (std::size_t i = 0; i < 30; ++i) {
+        Command sub = Command(borrowed(wide_texts.subs[i])).about(borrowed(wide_texts.sub_abouts[i]));
         if (i % 3 == 0) sub.hidden();
-        if (i % 5 == 0) sub.hidden_alias("alias-" + n);
+        if (i % 5 == 0) sub.hidden_alias(borrowed(wide_texts.aliases[i]));
         if (i < 10) {
-            sub.group(ArgGroup("Sub" + n).member("id").member("count").multiple());
+            sub.group(ArgGroup(borrowed(wide_texts.groups[i])).member("id").member("count").multiple());
             sub.arg(Arg::positional("id").required().value_name("ID"));
             sub.arg(Arg::option("count", "count")
                         .value_type(ValueType::U64)
@@ -30,10 +57,9 @@ Command build_wide_command() {
         root.subcommand(std::move(sub));
     }
     Command nested = Command("nested").about("Nested subcommands").subcommand_required().help_when_empty();
-    for (int i = 0; i < 10; ++i) {
-        const std::string n = std::to_string(i);
-        nested.subcommand(Command("leaf-" + n)
-                              .about("Leaf number " + n)
+    for (std::size_t i = 0; i < 10; ++i) {
+        nested.subcommand(Command(borrowed(wide_texts.leaves[i]))
+                              .about(borrowed(wide_texts.leaf_abouts[i]))
                               .arg(Arg::positional("self_id").required())
                               .arg(Arg::flag("all", "all"))
                               .arg(Arg::option("message", "message").short_name('m'))

@@ -113,13 +113,14 @@ Extracted<Cli> Cli::from_parse_results(Matches& results) {
 }
 
 Extracted<Cli> parse_command_line(std::span<const std::string> arguments) {
-    const arg_parser::Command root = build_root_command();
+    ParseArena arena;
+    const arg_parser::Command root = build_root_command(arena.get());
     arg_parser::ParseOutcome outcome = arg_parser::parse(root, arguments);
     if (auto* error = std::get_if<arg_parser::Error>(&outcome)) return std::move(*error);
     Extracted<Cli> cli = Cli::from_parse_results(std::get<arg_parser::Matches>(outcome));
     if (auto* error = std::get_if<arg_parser::Error>(&cli)) {
         // A fresh definition, so the error carries the usage of the whole grammar.
-        return std::move(*error).formatted_for(build_root_command());
+        return std::move(*error).formatted_for(build_root_command(arena.get()));
     }
     return cli;
 }

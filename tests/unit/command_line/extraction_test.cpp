@@ -2,6 +2,12 @@
 // can reach through the real grammar.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "command_line/grammar.hpp"
 #include "command_line/model.hpp"
 #include "command_line/rendering.hpp"
 
@@ -121,6 +127,90 @@ TEST(Extraction, KnowsExactlyThePrimaryNames) {
     }
     for (const char* name : {"deliver", "ask", "Setup", "setup ", "set", "echo-commune", "", "help", "start"}) {
         EXPECT_FALSE(Commands::knows_name(name)) << name;
+    }
+}
+
+// Results holding a value for every argument `command` defines, of the type the argument
+// stores (each text is the id itself), with the fields the model must render from them when it
+// reads each one under the argument's id, in the grammar's order.
+struct EveryArgument {
+    Matches results;
+    std::string fields;  // " { id: value, ... }", or empty
+};
+
+EveryArgument every_argument_of(const arg_parser::Command& command) {
+    EveryArgument every;
+    for (const arg_parser::Arg& arg : command.args()) {
+        const std::string id(arg.id());
+        std::string value;
+        switch (arg.value_type()) {
+            case arg_parser::ValueType::Text:
+                every.results.add_value(id, id);
+                value = "\"" + id + "\"";
+                break;
+            case arg_parser::ValueType::U64:
+                every.results.add_value(id, std::uint64_t{64});
+                value = "64";
+                break;
+            case arg_parser::ValueType::U32:
+                every.results.add_value(id, std::uint32_t{32});
+                value = "32";
+                break;
+            case arg_parser::ValueType::Bool:
+                every.results.add_value(id, true);
+                value = "true";
+                break;
+        }
+        const bool always_given = arg.is_required() || arg.default_value() || !arg.takes_value();
+        if (arg.is_list()) {
+            value = "[" + value + "]";
+        } else if (!always_given) {
+            value = "Some(" + value + ")";
+        }
+        every.fields += (every.fields.empty() ? " { " : ", ") + id + ": " + value;
+    }
+    if (!every.fields.empty()) every.fields += " }";
+    return every;
+}
+
+// "_psyche-wrapper" -> "PsycheWrapper".
+std::string variant_name(std::string_view subcommand) {
+    std::string name;
+    bool word_start = true;
+    for (const char c : subcommand) {
+        if (c == '-' || c == '_') {
+            word_start = true;
+        } else {
+            name += word_start ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            word_start = false;
+        }
+    }
+    return name;
+}
+
+// A name or id the grammar and the reads spell differently, a field read with the wrong type or
+// in another order, or an argument nobody reads: each shows as a rendering that differs (or a
+// definition mismatch raised).
+TEST(Extraction, ReadsEveryArgumentOfTheGrammarUnderItsOwnIdInOrder) {
+    const arg_parser::Command root = build_root_command();
+    for (const arg_parser::Command& sub : root.subcommands()) {
+        const std::string name(sub.name());
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Commands::knows_name(name));
+        if (name != "live") {
+            EveryArgument every = every_argument_of(sub);
+            Matches results = with_subcommand(name, std::move(every.results));
+            EXPECT_EQ(outcome_of(Commands::from_parse_results(results)), variant_name(name) + every.fields);
+            continue;
+        }
+        for (const arg_parser::Command& live_sub : sub.subcommands()) {
+            const std::string live_name(live_sub.name());
+            SCOPED_TRACE(live_name);
+            EveryArgument every = every_argument_of(live_sub);
+            Matches results = with_subcommand("live", with_subcommand(live_name, std::move(every.results)));
+            EXPECT_EQ(outcome_of(Commands::from_parse_results(results)),
+                      "Live { command: " + variant_name(live_name) + every.fields + " }");
+        }
     }
 }
 

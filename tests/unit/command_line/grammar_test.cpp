@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <sstream>
 
 #include "command_line/extraction.hpp"
@@ -81,6 +82,12 @@ TEST(Grammar, HiddenSubcommandsStillAnswerTheirOwnHelp) {
     EXPECT_NE(live_signoff.find("Optional final commune message bundled with signoff"), std::string::npos) << live_signoff;
 }
 
+// The definition's lists as vectors, which print when an expectation fails.
+template <class T>
+std::vector<T> as_vector(std::span<const T> items) {
+    return {items.begin(), items.end()};
+}
+
 std::string upper(std::string id) {
     std::ranges::transform(id, id.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return id;
@@ -90,9 +97,9 @@ std::string upper(std::string id) {
 // arguments one unconstrained group listing all of them; subcommands without have none.
 void expect_argument_conventions(const Command& command, const std::string& group_name) {
     SCOPED_TRACE(command.name());
-    std::vector<std::string> ids;
+    std::vector<std::string_view> ids;
     for (const auto& arg : command.args()) {
-        EXPECT_EQ(arg.value_name(), upper(arg.id()));
+        EXPECT_EQ(arg.value_name(), upper(std::string(arg.id())));
         ids.push_back(arg.id());
     }
     if (ids.empty()) {
@@ -102,7 +109,7 @@ void expect_argument_conventions(const Command& command, const std::string& grou
     ASSERT_EQ(command.groups().size(), 1u);
     const auto& group = command.groups().front();
     EXPECT_EQ(group.name(), group_name);
-    EXPECT_EQ(group.members(), ids);
+    EXPECT_EQ(as_vector(group.members()), ids);
     EXPECT_TRUE(group.allows_multiple());
     EXPECT_FALSE(group.is_required());
 }
@@ -128,7 +135,7 @@ TEST(Grammar, SubcommandsInVariantOrderWithTheirGroups) {
         EXPECT_EQ(sub.is_hidden(), top_level[i].hidden) << sub.name();
         if (sub.name() != "live") expect_argument_conventions(sub, groups[i]);
     }
-    const auto aliases_of = [&](std::size_t i) { return root.subcommands()[i].aliases(); };
+    const auto aliases_of = [&](std::size_t i) { return as_vector(root.subcommands()[i].aliases()); };
     EXPECT_EQ(aliases_of(2), (std::vector<arg_parser::Alias>{{"deliver", true}}));
     EXPECT_EQ(aliases_of(3), (std::vector<arg_parser::Alias>{{"ask", true}}));
 
