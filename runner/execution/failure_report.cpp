@@ -1,13 +1,10 @@
 #include "runner/execution/failure_report.hpp"
 
-#include <unistd.h>
-
 #include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "runner/execution/capture.hpp"
 #include "runner/platform/stack_trace.hpp"

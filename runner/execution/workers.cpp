@@ -2,9 +2,7 @@
 
 #include <cxxabi.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -22,7 +20,6 @@
 namespace runner {
 
 namespace {
-
 
 std::string demangled(const std::type_info* type) {
     if (type == nullptr) return "unknown";
