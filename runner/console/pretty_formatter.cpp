@@ -39,7 +39,7 @@ IoStatus PrettyFormatter::write_result(const CompletedCheck& check) {
         }
         case ResultKind::Measured:
             if (auto error = writer_.coloured(Tone::Bench, "bench")) return error;
-            return writer_.plain(": " + bench_summary_text(check.result.bench));
+            return writer_.plain(": " + bench_summary_column(check.result.bench));
         case ResultKind::FailedByTimeLimit: return writer_.coloured(Tone::Failed, "FAILED (time limit exceeded)");
     }
     return std::nullopt;

@@ -37,6 +37,14 @@ std::string_view mode_of(const CheckDescriptor& check) {
     return {};
 }
 
+std::string bench_summary_with_median_width(const BenchSummary& summary, std::size_t median_width) {
+    std::string median = thousands(summary.median_ns);
+    if (median.size() < median_width) median.insert(0, median_width - median.size(), ' ');
+    std::string text = median + " ns/iter (+/- " + thousands(summary.deviation_ns) + ")";
+    if (summary.mib_per_second) text += " = " + std::to_string(*summary.mib_per_second) + " MB/s";
+    return text;
+}
+
 }  // namespace
 
 ConsoleWriter::ConsoleWriter(std::ostream& out, std::unique_ptr<Palette> palette)
@@ -84,12 +92,10 @@ std::string seconds_text(std::chrono::nanoseconds duration, int decimals) {
     return text;
 }
 
-std::string bench_summary_text(const BenchSummary& summary) {
-    std::string median = thousands(summary.median_ns);
-    if (median.size() < 14) median.insert(0, 14 - median.size(), ' ');
-    std::string text = median + " ns/iter (+/- " + thousands(summary.deviation_ns) + ")";
-    if (summary.mib_per_second) text += " = " + std::to_string(*summary.mib_per_second) + " MB/s";
-    return text;
+std::string bench_summary_text(const BenchSummary& summary) { return bench_summary_with_median_width(summary, 0); }
+
+std::string bench_summary_column(const BenchSummary& summary) {
+    return bench_summary_with_median_width(summary, 14);
 }
 
 const TimeThreshold& threshold_for(const TimeOptions& options, CheckKind kind) {

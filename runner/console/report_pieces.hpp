@@ -44,7 +44,10 @@ std::string timeout_text(const CheckDescriptor& check);
 // "0.004s": seconds with the given number of decimals, rounded.
 std::string seconds_text(std::chrono::nanoseconds duration, int decimals);
 
+// "1,234 ns/iter (+/- 56)", with " = N MB/s" when the benchmark gave its byte count.
 std::string bench_summary_text(const BenchSummary& summary);
+// The same with the median right-aligned in 14 columns, as the console reports line them up.
+std::string bench_summary_column(const BenchSummary& summary);
 
 const TimeThreshold& threshold_for(const TimeOptions& options, CheckKind kind);
 

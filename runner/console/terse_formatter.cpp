@@ -39,7 +39,7 @@ IoStatus TerseFormatter::check_finished(const CompletedCheck& check, const RunSt
                 if (auto error = writer_.plain(check_name_text(check.descriptor, max_name_length_))) return error;
             }
             if (auto error = writer_.coloured(Tone::Bench, "bench")) return error;
-            return writer_.plain(": " + bench_summary_text(check.result.bench) + "\n");
+            return writer_.plain(": " + bench_summary_column(check.result.bench) + "\n");
     }
     return std::nullopt;
 }

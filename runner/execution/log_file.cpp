@@ -17,11 +17,7 @@ std::string result_text(const CompletedCheck& check) {
         return check.descriptor.ignore_message
                    ? "ignored: " + std::string(*check.descriptor.ignore_message)
                    : "ignored";
-    case ResultKind::Measured: {
-        // The console's summary, without the padding that lines up its column.
-        const std::string summary = console::bench_summary_text(check.result.bench);
-        return summary.substr(summary.find_first_not_of(' '));
-    }
+    case ResultKind::Measured: return console::bench_summary_text(check.result.bench);
     case ResultKind::FailedByTimeLimit: return "failed (time limit exceeded)";
     }
     return {};
