@@ -32,8 +32,6 @@ bool no_colour_requested(const EnvLookup& env) {
     return value && !value->empty();
 }
 
-bool stdout_is_terminal() { return platform::stdout_is_terminal(); }
-
 TerminalEnv terminal_env(const EnvLookup& env) {
     return TerminalEnv{
         .term = text_variable(env, "TERM"),

@@ -18,9 +18,6 @@ bool should_colour(ColourChoice choice, bool no_capture, bool stdout_is_terminal
 // NO_COLOR set to any value but the empty text, the common convention for a standing request.
 bool no_colour_requested(const EnvLookup& env);
 
-// A console, or on Windows a pipe named as the pseudo-terminal of an MSYS or Cygwin terminal.
-bool stdout_is_terminal();
-
 // The variables that choose the terminal description. A value that is not valid UTF-8 counts
 // as unset, except the paths TERMINFO and HOME, which are taken as bytes.
 struct TerminalEnv {

@@ -3,6 +3,7 @@
 #include "runner/console/colour_choice.hpp"
 #include "runner/console/pretty_formatter.hpp"
 #include "runner/console/terse_formatter.hpp"
+#include "runner/platform/terminal.hpp"
 #include "runner/reports/json_formatter.hpp"
 #include "runner/reports/junit_formatter.hpp"
 
@@ -14,7 +15,8 @@ std::unique_ptr<ReportFormatter> make_run_formatter(std::ostream& out, const Run
     using namespace console;
     const auto palette = [&] {
         const bool colour =
-            should_colour(settings.color, settings.no_capture, stdout_is_terminal(), no_colour_requested(env));
+            should_colour(settings.color, settings.no_capture, platform::stdout_is_terminal(),
+                          no_colour_requested(env));
         return make_palette(colour, terminal_env(env));
     };
     switch (settings.format) {
