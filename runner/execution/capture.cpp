@@ -5,7 +5,7 @@
 #include <streambuf>
 
 #include "runner/execution/fd_stream.hpp"
-#include "runner/platform/fatal_signals.hpp"
+#include "runner/platform/write_fully.hpp"
 
 namespace runner {
 
@@ -84,7 +84,7 @@ void show_capture_on_fatal_end() {
     thread_capture = nullptr;
     // Unlocked: the thread is dying and may itself hold the lock; a helper thread's write racing
     // with this can at worst garble the last bytes shown.
-    platform::write_signal_safe(1, capture->bytes_);
+    (void)platform::write_fully(1, capture->bytes_);
 }
 
 void route_standard_streams() {

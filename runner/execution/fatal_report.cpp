@@ -5,6 +5,7 @@
 #include "runner/execution/capture.hpp"
 #include "runner/execution/failure_report.hpp"
 #include "runner/execution/workers.hpp"
+#include "runner/platform/write_fully.hpp"
 
 namespace runner {
 
@@ -45,7 +46,7 @@ void report_fatal_signal(const platform::FatalSignal& signal) {
     const std::string_view thread = thread_display_name();
     const std::size_t length =
         fatal_signal_line(buffer.data(), buffer.size(), thread, thread != "main", signal);
-    platform::write_signal_safe(2, {buffer.data(), length});
+    (void)platform::write_fully(2, {buffer.data(), length});
 }
 
 }  // namespace

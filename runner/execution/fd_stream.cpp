@@ -1,21 +1,13 @@
 #include "runner/execution/fd_stream.hpp"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
+
+#include "runner/platform/write_fully.hpp"
 
 namespace runner {
 
 IoStatus write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return IoError{std::strerror(errno)};
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (const int error = platform::write_fully(fd, bytes)) return IoError{std::strerror(error)};
     return {};
 }
 

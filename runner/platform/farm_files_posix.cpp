@@ -1,4 +1,5 @@
 #include "runner/platform/farm_files.hpp"
+#include "runner/platform/write_fully.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,15 +31,9 @@ int open_above_standard_streams(const std::string& path, int flags) {
 FileError write_whole_file(const std::string& path, std::string_view bytes) {
     const int fd = open_above_standard_streams(path, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) return system_text(errno);
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) {
-            const int error = errno;
-            ::close(fd);
-            return system_text(error);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+    if (const int error = write_fully(fd, bytes)) {
+        ::close(fd);
+        return system_text(error);
     }
     // A full disk may show only when the file is closed.
     if (::close(fd) != 0) return system_text(errno);

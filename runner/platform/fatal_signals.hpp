@@ -38,7 +38,4 @@ private:
     std::size_t size_ = 0;
 };
 
-// Writes all of `bytes` to `fd`; safe inside a signal handler.
-void write_signal_safe(int fd, std::string_view bytes);
-
 }  // namespace runner::platform

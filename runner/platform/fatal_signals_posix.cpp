@@ -125,13 +125,4 @@ AlternateSignalStack::~AlternateSignalStack() {
     ::munmap(memory_, size_);
 }
 
-void write_signal_safe(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
 }  // namespace runner::platform
