@@ -56,7 +56,8 @@ public:
 
     T* allocate(std::size_t count) {
         if (arena_) {
-            if (void* memory = arena_->allocate(count * sizeof(T), alignof(T))) return static_cast<T*>(memory);
+            if (void* memory = arena_->allocate(count * sizeof(T), alignof(T)))
+                return static_cast<T*>(memory);
         }
         return std::allocator<T>().allocate(count);
     }

@@ -83,7 +83,7 @@ namespace {
 
 // Kept apart, so the check below stays small on the path every argument takes.
 [[noreturn, gnu::cold, gnu::noinline]] void clash(std::string_view command, std::string_view added,
-                                                 std::string_view other) {
+                                                  std::string_view other) {
     throw std::logic_error("command `" + std::string(command) + "`: argument `" + std::string(added) +
                            "` clashes with `" + std::string(other) + "`");
 }

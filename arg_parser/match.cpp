@@ -284,7 +284,8 @@ private:
     ParseOutcome descend(const Command& sub) {
         descending_ = true;
         if (Step error = finish_own_arguments()) return std::move(*error);
-        ParseOutcome nested = CommandMatcher(sub, path_ + " " + std::string(sub.name()), words_.subspan(next_)).run();
+        ParseOutcome nested =
+            CommandMatcher(sub, path_ + " " + std::string(sub.name()), words_.subspan(next_)).run();
         if (auto* error = std::get_if<Error>(&nested)) return std::move(*error);
         matches_.set_subcommand(sub.name(), std::get<Matches>(std::move(nested)));
         return std::move(matches_);

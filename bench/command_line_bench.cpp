@@ -26,8 +26,12 @@ std::atomic<std::uint64_t> allocations{0};
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 // The standard memory resources allocate through the aligned forms.
 [[gnu::noinline]] void* operator new(std::size_t size, std::align_val_t alignment) {
     allocations.fetch_add(1, std::memory_order_relaxed);
@@ -35,8 +39,12 @@ std::atomic<std::uint64_t> allocations{0};
     if (void* memory = std::aligned_alloc(align, (size + align - 1) / align * align)) return memory;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::align_val_t) noexcept {
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
+    std::free(memory);
+}
 
 namespace {
 
@@ -96,8 +104,9 @@ public:
     ~PerCall() {
         const auto calls = static_cast<double>(state_.iterations()) * calls_per_iteration_;
         const auto counted = allocations.load(std::memory_order_relaxed) - start_;
-        state_.counters["per_call"] = benchmark::Counter(calls_per_iteration_, benchmark::Counter::kIsIterationInvariantRate |
-                                                                                     benchmark::Counter::kInvert);
+        state_.counters["per_call"] =
+            benchmark::Counter(calls_per_iteration_,
+                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
         state_.counters["allocs_per_call"] = calls > 0 ? static_cast<double>(counted) / calls : 0.0;
     }
     void calls_per_iteration(double calls) { calls_per_iteration_ = calls; }

@@ -10,7 +10,9 @@ namespace {
 constexpr std::size_t thread_count = 43;
 constexpr std::size_t stack_size = 2 * 1024 * 1024;
 
-void* idle(void*) { return nullptr; }
+void* idle(void*) {
+    return nullptr;
+}
 
 }  // namespace
 

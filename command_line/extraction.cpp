@@ -24,7 +24,11 @@ Extracted<Commands> read_live(Matches& results) {
 // The 27 primary names in variant order, each with the reads of its fields in field order.
 // Braced initialisers evaluate left to right, so the reads happen in the order written.
 const std::array<NamedReader<Commands>, 27> top_level_readers{{
-    {"setup", [](Matches& m) { FieldReader r(m); return r.finish<Commands>(c::Setup{r.text("id"), r.text("mode")}); }},
+    {"setup",
+     [](Matches& m) {
+         FieldReader r(m);
+         return r.finish<Commands>(c::Setup{r.text("id"), r.text("mode")});
+     }},
     {"poll",
      [](Matches& m) {
          FieldReader r(m);
@@ -35,30 +39,61 @@ const std::array<NamedReader<Commands>, 27> top_level_readers{{
     {"send",
      [](Matches& m) {
          FieldReader r(m);
-         return r.finish<Commands>(
-             c::Send{r.text("target"), r.optional_text("from"), r.optional_text("reply_to"), r.flag("deferred")});
+         return r.finish<Commands>(c::Send{r.text("target"), r.optional_text("from"),
+                                           r.optional_text("reply_to"), r.flag("deferred")});
      }},
-    {"ring", [](Matches& m) { FieldReader r(m); return r.finish<Commands>(c::Ring{r.text("target"), r.optional_text("from")}); }},
-    {"list", [](Matches& m) { FieldReader r(m); return r.finish<Commands>(c::List{r.flag("online")}); }},
+    {"ring",
+     [](Matches& m) {
+         FieldReader r(m);
+         return r.finish<Commands>(c::Ring{r.text("target"), r.optional_text("from")});
+     }},
+    {"list",
+     [](Matches& m) {
+         FieldReader r(m);
+         return r.finish<Commands>(c::List{r.flag("online")});
+     }},
     {"whoami", no_fields<c::Whoami>},
-    {"stop", [](Matches& m) { FieldReader r(m); return r.finish<Commands>(c::Stop{r.optional_text("id"), r.flag("all")}); }},
+    {"stop",
+     [](Matches& m) {
+         FieldReader r(m);
+         return r.finish<Commands>(c::Stop{r.optional_text("id"), r.flag("all")});
+     }},
     {"cleanup-session",
-     [](Matches& m) { FieldReader r(m); return r.finish<Commands>(c::CleanupSession{r.optional_text("session_id")}); }},
+     [](Matches& m) {
+         FieldReader r(m);
+         return r.finish<Commands>(c::CleanupSession{r.optional_text("session_id")});
+     }},
     {"gsd-setup", no_fields<c::GsdSetup>},
-    {"reboot", [](Matches& m) { FieldReader r(m); return r.finish<Commands>(c::Reboot{r.optional_text("id")}); }},
+    {"reboot",
+     [](Matches& m) {
+         FieldReader r(m);
+         return r.finish<Commands>(c::Reboot{r.optional_text("id")});
+     }},
     {"signoff",
-     [](Matches& m) { FieldReader r(m); return r.finish<Commands>(c::Signoff{r.text("id"), r.optional_text("has_psyche")}); }},
+     [](Matches& m) {
+         FieldReader r(m);
+         return r.finish<Commands>(c::Signoff{r.text("id"), r.optional_text("has_psyche")});
+     }},
     {"stash",
-     [](Matches& m) { FieldReader r(m); return r.finish<Commands>(c::Stash{r.text("id"), r.optional_text("has_psyche")}); }},
+     [](Matches& m) {
+         FieldReader r(m);
+         return r.finish<Commands>(c::Stash{r.text("id"), r.optional_text("has_psyche")});
+     }},
     {"reply",
-     [](Matches& m) { FieldReader r(m); return r.finish<Commands>(c::Reply{r.text("sender"), r.optional_text("my_id")}); }},
+     [](Matches& m) {
+         FieldReader r(m);
+         return r.finish<Commands>(c::Reply{r.text("sender"), r.optional_text("my_id")});
+     }},
     {"session-resume", no_fields<c::SessionResume>},
     {"plugin-session-start", no_fields<c::PluginSessionStart>},
     {"live", read_live},
     {"hook-subagent-start", no_fields<c::HookSubagentStart>},
     {"hook-subagent-stop", no_fields<c::HookSubagentStop>},
     {"list-working",
-     [](Matches& m) { FieldReader r(m); return r.finish<Commands>(c::ListWorking{r.optional_text("self_id")}); }},
+     [](Matches& m) {
+         FieldReader r(m);
+         return r.finish<Commands>(c::ListWorking{r.optional_text("self_id")});
+     }},
     {"_psyche-wrapper",
      [](Matches& m) {
          FieldReader r(m);
@@ -66,17 +101,28 @@ const std::array<NamedReader<Commands>, 27> top_level_readers{{
              c::PsycheWrapper{r.text("self_id"), r.u64("period"), r.u32("gen"), r.text("session_name")});
      }},
     {"_spine-wrapper",
-     [](Matches& m) { FieldReader r(m); return r.finish<Commands>(c::SpineWrapper{r.text("spine_id"), r.text("touch_id")}); }},
+     [](Matches& m) {
+         FieldReader r(m);
+         return r.finish<Commands>(c::SpineWrapper{r.text("spine_id"), r.text("touch_id")});
+     }},
     {"_touch-wrapper",
-     [](Matches& m) { FieldReader r(m); return r.finish<Commands>(c::TouchWrapper{r.text("spine_id"), r.text("touch_id")}); }},
+     [](Matches& m) {
+         FieldReader r(m);
+         return r.finish<Commands>(c::TouchWrapper{r.text("spine_id"), r.text("touch_id")});
+     }},
     {"hook-check", no_fields<c::HookCheck>},
     {"hook-idle", no_fields<c::HookIdle>},
     {"hook-prompt", no_fields<c::HookPrompt>},
-    {"doctor", [](Matches& m) { FieldReader r(m); return r.finish<Commands>(c::Doctor{r.flag("fix")}); }},
+    {"doctor",
+     [](Matches& m) {
+         FieldReader r(m);
+         return r.finish<Commands>(c::Doctor{r.flag("fix")});
+     }},
     {"_echo-commune",
      [](Matches& m) {
          FieldReader r(m);
-         return r.finish<Commands>(c::EchoCommune{r.text("session_uuid"), r.text("self_id"), r.text("psyche_id")});
+         return r.finish<Commands>(
+             c::EchoCommune{r.text("session_uuid"), r.text("self_id"), r.text("psyche_id")});
      }},
 }};
 
@@ -87,7 +133,8 @@ arg_parser::Error missing_subcommand() {
 }
 
 arg_parser::Error unrecognized_subcommand(std::string_view name) {
-    return {arg_parser::ErrorKind::UnknownSubcommand, "the subcommand '" + std::string(name) + "' wasn't recognized"};
+    return {arg_parser::ErrorKind::UnknownSubcommand,
+            "the subcommand '" + std::string(name) + "' wasn't recognized"};
 }
 
 arg_parser::Error missing_required_argument(std::string_view id) {
@@ -95,7 +142,9 @@ arg_parser::Error missing_required_argument(std::string_view id) {
             "the following required argument was not provided: " + std::string(id)};
 }
 
-bool Commands::knows_name(std::string_view name) { return reader_named(top_level_readers, name) != nullptr; }
+bool Commands::knows_name(std::string_view name) {
+    return reader_named(top_level_readers, name) != nullptr;
+}
 
 Extracted<Commands> Commands::from_parse_results(Matches& results) {
     auto subcommand = results.take_subcommand();

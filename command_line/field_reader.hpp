@@ -87,7 +87,8 @@ Extracted<Union> no_fields(arg_parser::Matches&) {
 }
 
 template <class Union, std::size_t N>
-const NamedReader<Union>* reader_named(const std::array<NamedReader<Union>, N>& readers, std::string_view name) {
+const NamedReader<Union>* reader_named(const std::array<NamedReader<Union>, N>& readers,
+                                       std::string_view name) {
     const auto found = std::ranges::find(readers, name, &NamedReader<Union>::name);
     return found == readers.end() ? nullptr : &*found;
 }

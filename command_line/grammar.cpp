@@ -20,20 +20,23 @@ void setup(Command& command) {
 }
 
 void poll(Command& command) {
-    attach_arguments(command, "Poll", text_positional<"id">().required(),
-                     text_positional<"mode">().default_value("listen"), flag<"setup">(), flag<"live">(),
-                     flag<"psyche">(),
-                     number_option<"timeout">().default_value("500").help("TCP accept timeout in milliseconds (default: 500)"),
-                     text_option<"session_id">().help("Use this session ID instead of generating one (accepts Claude Code UUID)"),
-                     number_option<"pulse_interval">()
-                         .help("Pulse interval in seconds. Emit PULSE_TRIGGER and exit after this many seconds with no message"));
+    attach_arguments(
+        command, "Poll", text_positional<"id">().required(),
+        text_positional<"mode">().default_value("listen"), flag<"setup">(), flag<"live">(), flag<"psyche">(),
+        number_option<"timeout">().default_value("500").help(
+            "TCP accept timeout in milliseconds (default: 500)"),
+        text_option<"session_id">().help(
+            "Use this session ID instead of generating one (accepts Claude Code UUID)"),
+        number_option<"pulse_interval">().help("Pulse interval in seconds. Emit PULSE_TRIGGER and exit after "
+                                               "this many seconds with no message"));
     command.about("Poll for incoming messages");
 }
 
 void send(Command& command) {
     attach_arguments(command, "Send", text_positional<"target">().required(), text_positional<"from">(),
                      text_option<"reply_to">().help("Reply to a sender (formerly standalone reply command)"),
-                     flag<"deferred">().help("Deferred delivery: spool only, no TCP wake. Hooks deliver on natural cadence"));
+                     flag<"deferred">().help(
+                         "Deferred delivery: spool only, no TCP wake. Hooks deliver on natural cadence"));
     command.about("Send a message to a target perch (fire-and-forget)").hidden_alias("deliver");
 }
 
@@ -100,7 +103,8 @@ void spine_and_touch(Command& command, TextRef group, TextRef about) {
 }
 
 void doctor(Command& command) {
-    attach_arguments(command, "Doctor", flag<"fix">().help("Auto-fix issues (clean stale perches, registry entries)"));
+    attach_arguments(command, "Doctor",
+                     flag<"fix">().help("Auto-fix issues (clean stale perches, registry entries)"));
     command.about("Run diagnostic checks on jay/vrk health");
 }
 
@@ -135,18 +139,24 @@ Command add_top_level_subcommands(Command root) {
     id_with_psyche(root.add_subcommand("stash"), "Stash", "Deprecated: use signoff instead");
     reply(root.add_subcommand("reply"));
     bare(root.add_subcommand("session-resume"), "Resume a session");
-    bare(root.add_subcommand("plugin-session-start"), "Plugin SessionStart hook handler (env var injection + session-resume)");
+    bare(root.add_subcommand("plugin-session-start"),
+         "Plugin SessionStart hook handler (env var injection + session-resume)");
     live(root.add_subcommand("live"));
-    bare(root.add_subcommand("hook-subagent-start"), "Hidden: SubagentStart hook handler (reads stdin JSON)", hidden);
-    bare(root.add_subcommand("hook-subagent-stop"), "Hidden: SubagentStop hook handler (reads stdin JSON)", hidden);
+    bare(root.add_subcommand("hook-subagent-start"), "Hidden: SubagentStart hook handler (reads stdin JSON)",
+         hidden);
+    bare(root.add_subcommand("hook-subagent-stop"), "Hidden: SubagentStop hook handler (reads stdin JSON)",
+         hidden);
     list_working(root.add_subcommand("list-working"));
     psyche_wrapper(root.add_subcommand("_psyche-wrapper"));
-    spine_and_touch(root.add_subcommand("_spine-wrapper"), "SpineWrapper", "Hidden: Spine wrapper loop (spawned by boot-spine)");
+    spine_and_touch(root.add_subcommand("_spine-wrapper"), "SpineWrapper",
+                    "Hidden: Spine wrapper loop (spawned by boot-spine)");
     spine_and_touch(root.add_subcommand("_touch-wrapper"), "TouchWrapper",
                     "Hidden: Touch health-check loop (spawned by Spine wrapper)");
     bare(root.add_subcommand("hook-check"), "Hidden: PreToolUse hook handler (reads stdin JSON)", hidden);
-    bare(root.add_subcommand("hook-idle"), "Hidden: Notification|idle_prompt hook handler (reads stdin JSON)", hidden);
-    bare(root.add_subcommand("hook-prompt"), "Hidden: UserPromptSubmit hook handler (reads stdin JSON)", hidden);
+    bare(root.add_subcommand("hook-idle"), "Hidden: Notification|idle_prompt hook handler (reads stdin JSON)",
+         hidden);
+    bare(root.add_subcommand("hook-prompt"), "Hidden: UserPromptSubmit hook handler (reads stdin JSON)",
+         hidden);
     doctor(root.add_subcommand("doctor"));
     echo_commune(root.add_subcommand("_echo-commune"));
     return root;

@@ -35,7 +35,8 @@ void pulse_wait(Command& command) {
 }
 
 void context_save(Command& command) {
-    attach_arguments(command, "ContextSave", text_positional<"self_id">().required(), trailing_list<"summary">());
+    attach_arguments(command, "ContextSave", text_positional<"self_id">().required(),
+                     trailing_list<"summary">());
     command.about("Save context for a live agent");
 }
 
@@ -51,13 +52,15 @@ void timed_pulse(Command& command) {
 }
 
 void signoff(Command& command) {
-    attach_arguments(command, "Signoff", text_positional<"id">().required(), text_positional<"has_psyche">(),
-                     text_option<"message">().short_name('m').help("Optional final commune message bundled with signoff"));
+    attach_arguments(
+        command, "Signoff", text_positional<"id">().required(), text_positional<"has_psyche">(),
+        text_option<"message">().short_name('m').help("Optional final commune message bundled with signoff"));
     command.about("Graceful signoff with INIT_SIGNOFF");
 }
 
 void amend_signoff(Command& command) {
-    attach_arguments(command, "AmendSignoff", text_positional<"self_id">().required(), trailing_list<"message">());
+    attach_arguments(command, "AmendSignoff", text_positional<"self_id">().required(),
+                     trailing_list<"message">());
     command.about("Amend Psyche context after signoff with additional notes");
 }
 
@@ -72,7 +75,8 @@ Command add_live_subcommands(Command live) {
     id_with_period(live.add_subcommand("start"), "Start", "Start a live agent");
     stop(live.add_subcommand("stop"));
     bare(live.add_subcommand("list"), "List live agents");
-    optional_self_id(live.add_subcommand("commune"), "Commune", "Send a communal update (reads message body from stdin)");
+    optional_self_id(live.add_subcommand("commune"), "Commune",
+                     "Send a communal update (reads message body from stdin)");
     pulse_wait(live.add_subcommand("pulse-wait"));
     bare(live.add_subcommand("list-psyches"), "List psyche processes");
     context_save(live.add_subcommand("context-save"));

@@ -71,14 +71,19 @@ struct Argument {
 template <Id id>
 Argument positional_of(arg_parser::ValueType type) {
     Argument argument{NamesOf<id>::id_text, arg_parser::Arg::positional(NamesOf<id>::id_text)};
-    argument.definition.value_name(NamesOf<id>::value_name).value_type(type).action(arg_parser::Action::Store);
+    argument.definition.value_name(NamesOf<id>::value_name)
+        .value_type(type)
+        .action(arg_parser::Action::Store);
     return argument;
 }
 
 template <Id id>
 Argument option_of(arg_parser::ValueType type) {
-    Argument argument{NamesOf<id>::id_text, arg_parser::Arg::option(NamesOf<id>::id_text, NamesOf<id>::long_name)};
-    argument.definition.value_name(NamesOf<id>::value_name).value_type(type).action(arg_parser::Action::Store);
+    Argument argument{NamesOf<id>::id_text,
+                      arg_parser::Arg::option(NamesOf<id>::id_text, NamesOf<id>::long_name)};
+    argument.definition.value_name(NamesOf<id>::value_name)
+        .value_type(type)
+        .action(arg_parser::Action::Store);
     return argument;
 }
 
@@ -96,7 +101,9 @@ Argument number_positional(arg_parser::ValueType type) {
 template <Id id>
 Argument trailing_list() {
     Argument argument = positional_of<id>(arg_parser::ValueType::Text);
-    argument.definition.action(arg_parser::Action::Append).values_per_occurrence(1, arg_parser::unbounded).trailing();
+    argument.definition.action(arg_parser::Action::Append)
+        .values_per_occurrence(1, arg_parser::unbounded)
+        .trailing();
     return argument;
 }
 
@@ -112,7 +119,8 @@ Argument number_option() {
 
 template <Id id>
 Argument flag() {
-    Argument argument{NamesOf<id>::id_text, arg_parser::Arg::flag(NamesOf<id>::id_text, NamesOf<id>::long_name)};
+    Argument argument{NamesOf<id>::id_text,
+                      arg_parser::Arg::flag(NamesOf<id>::id_text, NamesOf<id>::long_name)};
     argument.definition.value_name(NamesOf<id>::value_name);
     return argument;
 }
@@ -120,7 +128,8 @@ Argument flag() {
 // Attaches the group named `group_name` (any number together, not required, every argument a
 // member), then the arguments in order, which numbers the positionals.
 template <class... Arguments>
-void attach_arguments(arg_parser::Command& command, arg_parser::TextRef group_name, Arguments&&... arguments) {
+void attach_arguments(arg_parser::Command& command, arg_parser::TextRef group_name,
+                      Arguments&&... arguments) {
     command.add_group(group_name).multiple(true).required(false).members({arguments.id...});
     command.reserve_args(sizeof...(arguments));
     (command.arg(arguments.definition), ...);

@@ -16,20 +16,53 @@ using Extracted = std::variant<T, arg_parser::Error>;
 
 // The 14 subcommands of `jay live`, in declaration order.
 namespace live {
-struct Start { std::string id; std::optional<std::uint64_t> period; };
-struct Stop { std::optional<std::string> id; bool all = false; };
+struct Start {
+    std::string id;
+    std::optional<std::uint64_t> period;
+};
+struct Stop {
+    std::optional<std::string> id;
+    bool all = false;
+};
 struct List {};
-struct Commune { std::optional<std::string> self_id; };
-struct PulseWait { std::uint64_t seconds = 0; };
+struct Commune {
+    std::optional<std::string> self_id;
+};
+struct PulseWait {
+    std::uint64_t seconds = 0;
+};
 struct ListPsyches {};
-struct ContextSave { std::string self_id; std::vector<std::string> summary; };
-struct PsycheDownload { std::optional<std::string> self_id; };
-struct ClearPsyche { std::optional<std::string> self_id; };
-struct Revive { std::string id; std::optional<std::uint64_t> period; };
-struct BootSpine { std::string id; };
-struct TimedPulse { std::string self_id; std::string time_spec; std::vector<std::string> message; };
-struct Signoff { std::string id; std::optional<std::string> has_psyche; std::optional<std::string> message; };
-struct AmendSignoff { std::string self_id; std::vector<std::string> message; };
+struct ContextSave {
+    std::string self_id;
+    std::vector<std::string> summary;
+};
+struct PsycheDownload {
+    std::optional<std::string> self_id;
+};
+struct ClearPsyche {
+    std::optional<std::string> self_id;
+};
+struct Revive {
+    std::string id;
+    std::optional<std::uint64_t> period;
+};
+struct BootSpine {
+    std::string id;
+};
+struct TimedPulse {
+    std::string self_id;
+    std::string time_spec;
+    std::vector<std::string> message;
+};
+struct Signoff {
+    std::string id;
+    std::optional<std::string> has_psyche;
+    std::optional<std::string> message;
+};
+struct AmendSignoff {
+    std::string self_id;
+    std::vector<std::string> message;
+};
 }  // namespace live
 
 struct LiveCommands {
@@ -39,7 +72,9 @@ struct LiveCommands {
         value;
 
     template <class V>
-    const V* get_if() const { return std::get_if<V>(&value); }
+    const V* get_if() const {
+        return std::get_if<V>(&value);
+    }
 
     // `results` are those of the `live` command; the nested subcommand is taken out of them.
     static Extracted<LiveCommands> from_parse_results(arg_parser::Matches& results);
@@ -47,7 +82,10 @@ struct LiveCommands {
 
 // The 27 top-level subcommands, in declaration order.
 namespace commands {
-struct Setup { std::string id; std::string mode; };
+struct Setup {
+    std::string id;
+    std::string mode;
+};
 struct Poll {
     std::string id;
     std::string mode;
@@ -58,31 +96,78 @@ struct Poll {
     std::optional<std::string> session_id;
     std::optional<std::uint64_t> pulse_interval;
 };
-struct Send { std::string target; std::optional<std::string> from; std::optional<std::string> reply_to; bool deferred = false; };
-struct Ring { std::string target; std::optional<std::string> from; };
-struct List { bool online = false; };
+struct Send {
+    std::string target;
+    std::optional<std::string> from;
+    std::optional<std::string> reply_to;
+    bool deferred = false;
+};
+struct Ring {
+    std::string target;
+    std::optional<std::string> from;
+};
+struct List {
+    bool online = false;
+};
 struct Whoami {};
-struct Stop { std::optional<std::string> id; bool all = false; };
-struct CleanupSession { std::optional<std::string> session_id; };
+struct Stop {
+    std::optional<std::string> id;
+    bool all = false;
+};
+struct CleanupSession {
+    std::optional<std::string> session_id;
+};
 struct GsdSetup {};
-struct Reboot { std::optional<std::string> id; };
-struct Signoff { std::string id; std::optional<std::string> has_psyche; };
-struct Stash { std::string id; std::optional<std::string> has_psyche; };
-struct Reply { std::string sender; std::optional<std::string> my_id; };
+struct Reboot {
+    std::optional<std::string> id;
+};
+struct Signoff {
+    std::string id;
+    std::optional<std::string> has_psyche;
+};
+struct Stash {
+    std::string id;
+    std::optional<std::string> has_psyche;
+};
+struct Reply {
+    std::string sender;
+    std::optional<std::string> my_id;
+};
 struct SessionResume {};
 struct PluginSessionStart {};
-struct Live { LiveCommands command; };
+struct Live {
+    LiveCommands command;
+};
 struct HookSubagentStart {};
 struct HookSubagentStop {};
-struct ListWorking { std::optional<std::string> self_id; };
-struct PsycheWrapper { std::string self_id; std::uint64_t period = 0; std::uint32_t gen = 0; std::string session_name; };
-struct SpineWrapper { std::string spine_id; std::string touch_id; };
-struct TouchWrapper { std::string spine_id; std::string touch_id; };
+struct ListWorking {
+    std::optional<std::string> self_id;
+};
+struct PsycheWrapper {
+    std::string self_id;
+    std::uint64_t period = 0;
+    std::uint32_t gen = 0;
+    std::string session_name;
+};
+struct SpineWrapper {
+    std::string spine_id;
+    std::string touch_id;
+};
+struct TouchWrapper {
+    std::string spine_id;
+    std::string touch_id;
+};
 struct HookCheck {};
 struct HookIdle {};
 struct HookPrompt {};
-struct Doctor { bool fix = false; };
-struct EchoCommune { std::string session_uuid; std::string self_id; std::string psyche_id; };
+struct Doctor {
+    bool fix = false;
+};
+struct EchoCommune {
+    std::string session_uuid;
+    std::string self_id;
+    std::string psyche_id;
+};
 }  // namespace commands
 
 struct Commands {
@@ -91,13 +176,14 @@ struct Commands {
                  commands::Reboot, commands::Signoff, commands::Stash, commands::Reply,
                  commands::SessionResume, commands::PluginSessionStart, commands::Live,
                  commands::HookSubagentStart, commands::HookSubagentStop, commands::ListWorking,
-                 commands::PsycheWrapper, commands::SpineWrapper, commands::TouchWrapper,
-                 commands::HookCheck, commands::HookIdle, commands::HookPrompt, commands::Doctor,
-                 commands::EchoCommune>
+                 commands::PsycheWrapper, commands::SpineWrapper, commands::TouchWrapper, commands::HookCheck,
+                 commands::HookIdle, commands::HookPrompt, commands::Doctor, commands::EchoCommune>
         value;
 
     template <class V>
-    const V* get_if() const { return std::get_if<V>(&value); }
+    const V* get_if() const {
+        return std::get_if<V>(&value);
+    }
 
     // True exactly for the 27 primary subcommand names (aliases are not names).
     static bool knows_name(std::string_view name);

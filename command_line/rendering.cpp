@@ -88,14 +88,18 @@ SinkStatus render_variant(TextSink& s, const c::Ring& v) {
 SinkStatus render_variant(TextSink& s, const c::List& v) {
     return RecordWriter(s, "List").field("online", v.online).finish();
 }
-SinkStatus render_variant(TextSink& s, const c::Whoami&) { return unit(s, "Whoami"); }
+SinkStatus render_variant(TextSink& s, const c::Whoami&) {
+    return unit(s, "Whoami");
+}
 SinkStatus render_variant(TextSink& s, const c::Stop& v) {
     return RecordWriter(s, "Stop").field("id", v.id).field("all", v.all).finish();
 }
 SinkStatus render_variant(TextSink& s, const c::CleanupSession& v) {
     return RecordWriter(s, "CleanupSession").field("session_id", v.session_id).finish();
 }
-SinkStatus render_variant(TextSink& s, const c::GsdSetup&) { return unit(s, "GsdSetup"); }
+SinkStatus render_variant(TextSink& s, const c::GsdSetup&) {
+    return unit(s, "GsdSetup");
+}
 SinkStatus render_variant(TextSink& s, const c::Reboot& v) {
     return RecordWriter(s, "Reboot").field("id", v.id).finish();
 }
@@ -108,13 +112,21 @@ SinkStatus render_variant(TextSink& s, const c::Stash& v) {
 SinkStatus render_variant(TextSink& s, const c::Reply& v) {
     return RecordWriter(s, "Reply").field("sender", v.sender).field("my_id", v.my_id).finish();
 }
-SinkStatus render_variant(TextSink& s, const c::SessionResume&) { return unit(s, "SessionResume"); }
-SinkStatus render_variant(TextSink& s, const c::PluginSessionStart&) { return unit(s, "PluginSessionStart"); }
+SinkStatus render_variant(TextSink& s, const c::SessionResume&) {
+    return unit(s, "SessionResume");
+}
+SinkStatus render_variant(TextSink& s, const c::PluginSessionStart&) {
+    return unit(s, "PluginSessionStart");
+}
 SinkStatus render_variant(TextSink& s, const c::Live& v) {
     return RecordWriter(s, "Live").field("command", v.command).finish();
 }
-SinkStatus render_variant(TextSink& s, const c::HookSubagentStart&) { return unit(s, "HookSubagentStart"); }
-SinkStatus render_variant(TextSink& s, const c::HookSubagentStop&) { return unit(s, "HookSubagentStop"); }
+SinkStatus render_variant(TextSink& s, const c::HookSubagentStart&) {
+    return unit(s, "HookSubagentStart");
+}
+SinkStatus render_variant(TextSink& s, const c::HookSubagentStop&) {
+    return unit(s, "HookSubagentStop");
+}
 SinkStatus render_variant(TextSink& s, const c::ListWorking& v) {
     return RecordWriter(s, "ListWorking").field("self_id", v.self_id).finish();
 }
@@ -127,14 +139,26 @@ SinkStatus render_variant(TextSink& s, const c::PsycheWrapper& v) {
         .finish();
 }
 SinkStatus render_variant(TextSink& s, const c::SpineWrapper& v) {
-    return RecordWriter(s, "SpineWrapper").field("spine_id", v.spine_id).field("touch_id", v.touch_id).finish();
+    return RecordWriter(s, "SpineWrapper")
+        .field("spine_id", v.spine_id)
+        .field("touch_id", v.touch_id)
+        .finish();
 }
 SinkStatus render_variant(TextSink& s, const c::TouchWrapper& v) {
-    return RecordWriter(s, "TouchWrapper").field("spine_id", v.spine_id).field("touch_id", v.touch_id).finish();
+    return RecordWriter(s, "TouchWrapper")
+        .field("spine_id", v.spine_id)
+        .field("touch_id", v.touch_id)
+        .finish();
 }
-SinkStatus render_variant(TextSink& s, const c::HookCheck&) { return unit(s, "HookCheck"); }
-SinkStatus render_variant(TextSink& s, const c::HookIdle&) { return unit(s, "HookIdle"); }
-SinkStatus render_variant(TextSink& s, const c::HookPrompt&) { return unit(s, "HookPrompt"); }
+SinkStatus render_variant(TextSink& s, const c::HookCheck&) {
+    return unit(s, "HookCheck");
+}
+SinkStatus render_variant(TextSink& s, const c::HookIdle&) {
+    return unit(s, "HookIdle");
+}
+SinkStatus render_variant(TextSink& s, const c::HookPrompt&) {
+    return unit(s, "HookPrompt");
+}
 SinkStatus render_variant(TextSink& s, const c::Doctor& v) {
     return RecordWriter(s, "Doctor").field("fix", v.fix).finish();
 }
@@ -152,14 +176,18 @@ SinkStatus render_variant(TextSink& s, const live::Start& v) {
 SinkStatus render_variant(TextSink& s, const live::Stop& v) {
     return RecordWriter(s, "Stop").field("id", v.id).field("all", v.all).finish();
 }
-SinkStatus render_variant(TextSink& s, const live::List&) { return unit(s, "List"); }
+SinkStatus render_variant(TextSink& s, const live::List&) {
+    return unit(s, "List");
+}
 SinkStatus render_variant(TextSink& s, const live::Commune& v) {
     return RecordWriter(s, "Commune").field("self_id", v.self_id).finish();
 }
 SinkStatus render_variant(TextSink& s, const live::PulseWait& v) {
     return RecordWriter(s, "PulseWait").field("seconds", v.seconds).finish();
 }
-SinkStatus render_variant(TextSink& s, const live::ListPsyches&) { return unit(s, "ListPsyches"); }
+SinkStatus render_variant(TextSink& s, const live::ListPsyches&) {
+    return unit(s, "ListPsyches");
+}
 SinkStatus render_variant(TextSink& s, const live::ContextSave& v) {
     return RecordWriter(s, "ContextSave").field("self_id", v.self_id).field("summary", v.summary).finish();
 }
@@ -209,19 +237,33 @@ SinkStatus render(TextSink& sink, std::string_view value) {
     return sink.write(quoted);
 }
 
-SinkStatus render(TextSink& sink, const char* value) { return render(sink, std::string_view(value)); }
+SinkStatus render(TextSink& sink, const char* value) {
+    return render(sink, std::string_view(value));
+}
 
-SinkStatus render(TextSink& sink, const std::string& value) { return render(sink, std::string_view(value)); }
+SinkStatus render(TextSink& sink, const std::string& value) {
+    return render(sink, std::string_view(value));
+}
 
-SinkStatus render(TextSink& sink, const std::optional<std::string>& value) { return render_optional(sink, value); }
+SinkStatus render(TextSink& sink, const std::optional<std::string>& value) {
+    return render_optional(sink, value);
+}
 
-SinkStatus render(TextSink& sink, std::uint64_t value) { return render_decimal(sink, value); }
+SinkStatus render(TextSink& sink, std::uint64_t value) {
+    return render_decimal(sink, value);
+}
 
-SinkStatus render(TextSink& sink, std::uint32_t value) { return render_decimal(sink, value); }
+SinkStatus render(TextSink& sink, std::uint32_t value) {
+    return render_decimal(sink, value);
+}
 
-SinkStatus render(TextSink& sink, const std::optional<std::uint64_t>& value) { return render_optional(sink, value); }
+SinkStatus render(TextSink& sink, const std::optional<std::uint64_t>& value) {
+    return render_optional(sink, value);
+}
 
-SinkStatus render(TextSink& sink, bool value) { return sink.write(value ? "true" : "false"); }
+SinkStatus render(TextSink& sink, bool value) {
+    return sink.write(value ? "true" : "false");
+}
 
 SinkStatus render(TextSink& sink, const std::vector<std::string>& value) {
     if (auto failed = sink.write("[")) return failed;

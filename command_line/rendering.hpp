@@ -53,9 +53,8 @@ private:
 // An expected literal such as `500` is an int, which no fixed-width overload matches better than
 // another; render any other integer in decimal as well.
 template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, std::uint64_t> &&
-             !std::same_as<T, std::uint32_t>)
-[[nodiscard]] SinkStatus render(TextSink& sink, T value) {
+requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, std::uint64_t> &&
+         !std::same_as<T, std::uint32_t>) [[nodiscard]] SinkStatus render(TextSink& sink, T value) {
     return sink.write(std::to_string(value));
 }
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "runner/execution/capture.hpp"
-#include "runner/execution/farm_markers.hpp"
 #include "runner/execution/failure_report.hpp"
+#include "runner/execution/farm_markers.hpp"
 #include "runner/execution/fatal_report.hpp"
 #include "runner/execution/fd_stream.hpp"
 #include "runner/execution/formatter_factory.hpp"
@@ -67,8 +67,7 @@ std::vector<std::string> collect_arguments(std::span<const std::string> process_
         std::string argument = process_arguments[i];
         if (!text::is_valid_utf8(argument)) {
             throw Failure("called value() on a failed result: argument " +
-                              text::quoted(text::decode_lossy(argument)) +
-                              " is not valid Unicode",
+                              text::quoted(text::decode_lossy(argument)) + " is not valid Unicode",
                           runner_location());
         }
         arguments.push_back(std::move(argument));
@@ -120,8 +119,8 @@ void list(std::span<const CheckDescriptor> registry, const RunSettings& settings
     }
 }
 
-void run(std::span<const CheckDescriptor> registry, const RunSettings& settings,
-         std::size_t workers, FdStream& out, const EnvLookup& env) {
+void run(std::span<const CheckDescriptor> registry, const RunSettings& settings, std::size_t workers,
+         FdStream& out, const EnvLookup& env) {
     std::unique_ptr<ReportFormatter> formatter =
         make_run_formatter(out, settings, longest_name(registry), workers > 1, env);
     if (settings.junit_file) {

@@ -49,16 +49,14 @@ Commands command_of(Cli cli, Here where = Here::current()) {
 
 // Variant step: the message is followed by the rendering of the whole command value.
 template <class Variant>
-const Variant& expect(const Commands& command, std::string_view message,
-                      Here where = Here::current()) {
+const Variant& expect(const Commands& command, std::string_view message, Here where = Here::current()) {
     if (const auto* found = command.get_if<Variant>()) return *found;
     runner::fail(std::string(message) + rendered(command), at(where));
 }
 
 // Variant step of a live check: any other command, live or not, fails the same way.
 template <class Variant>
-const Variant& expect_live(const Commands& command, std::string_view message,
-                           Here where = Here::current()) {
+const Variant& expect_live(const Commands& command, std::string_view message, Here where = Here::current()) {
     if (const auto* live = command.get_if<commands::Live>()) {
         if (const auto* found = live->command.get_if<Variant>()) return *found;
     }
@@ -67,20 +65,17 @@ const Variant& expect_live(const Commands& command, std::string_view message,
 
 // Equality assertion: the expected value takes the field's own type, so both sides render alike.
 template <class T>
-void assert_eq(const T& actual, const std::type_identity_t<T>& expected,
-               Here where = Here::current()) {
-    runner::assert_equal(actual, expected, [](const T& value) { return rendered(value); },
-                         at(where));
+void assert_eq(const T& actual, const std::type_identity_t<T>& expected, Here where = Here::current()) {
+    runner::assert_equal(
+        actual, expected, [](const T& value) { return rendered(value); }, at(where));
 }
 
-void assert_flag(bool value, bool expected, std::string_view field,
-                 Here where = Here::current()) {
+void assert_flag(bool value, bool expected, std::string_view field, Here where = Here::current()) {
     runner::assert_flag(value, expected, field, at(where));
 }
 
 // Pattern assertion: the message quotes the condition's own source text.
-#define ASSERT_PATTERN(condition) \
-    runner::assert_pattern((condition), #condition, at(Here::current()))
+#define ASSERT_PATTERN(condition) runner::assert_pattern((condition), #condition, at(Here::current()))
 
 using std::get;
 using std::holds_alternative;
@@ -117,8 +112,8 @@ BodyOutcome parse_poll_minimal() {
 }
 
 BodyOutcome parse_poll_all_flags() {
-    const Commands command = command_of(
-        parse({"jay", "poll", "myid", "listen", "--setup", "--live", "--psyche"}));
+    const Commands command =
+        command_of(parse({"jay", "poll", "myid", "listen", "--setup", "--live", "--psyche"}));
     const auto& poll = expect<commands::Poll>(command, "expected Poll, got ");
     assert_eq(poll.id, "myid");
     assert_eq(poll.mode, "listen");
@@ -130,8 +125,7 @@ BodyOutcome parse_poll_all_flags() {
 }
 
 BodyOutcome parse_poll_session_id() {
-    const Commands command =
-        command_of(parse({"jay", "poll", "myid", "--session-id", "abc-123-uuid"}));
+    const Commands command = command_of(parse({"jay", "poll", "myid", "--session-id", "abc-123-uuid"}));
     const auto& poll = expect<commands::Poll>(command, "expected Poll, got ");
     assert_eq(poll.id, "myid");
     assert_eq(poll.session_id, OptionalText("abc-123-uuid"));
@@ -259,16 +253,14 @@ BodyOutcome parse_stop_all() {
 
 BodyOutcome parse_cleanup_session() {
     const Commands command = command_of(parse({"jay", "cleanup-session"}));
-    const auto& cleanup =
-        expect<commands::CleanupSession>(command, "expected CleanupSession, got ");
+    const auto& cleanup = expect<commands::CleanupSession>(command, "expected CleanupSession, got ");
     assert_eq(cleanup.session_id, std::nullopt);
     return {};
 }
 
 BodyOutcome parse_cleanup_session_with_id() {
     const Commands command = command_of(parse({"jay", "cleanup-session", "sess123"}));
-    const auto& cleanup =
-        expect<commands::CleanupSession>(command, "expected CleanupSession, got ");
+    const auto& cleanup = expect<commands::CleanupSession>(command, "expected CleanupSession, got ");
     assert_eq(cleanup.session_id, OptionalText("sess123"));
     return {};
 }
@@ -324,8 +316,7 @@ BodyOutcome parse_live_start() {
 }
 
 BodyOutcome parse_live_start_period() {
-    const Commands command =
-        command_of(parse({"jay", "live", "start", "waffle", "--period", "600"}));
+    const Commands command = command_of(parse({"jay", "live", "start", "waffle", "--period", "600"}));
     const auto& start = expect_live<live::Start>(command, "expected Live Start, got ");
     assert_eq(start.id, "waffle");
     assert_eq(start.period, OptionalNumber(600));
@@ -369,10 +360,9 @@ BodyOutcome parse_live_commune_no_id() {
 }
 
 BodyOutcome parse_live_amend_signoff() {
-    const Commands command = command_of(
-        parse({"jay", "live", "amend-signoff", "quill", "extra", "work", "done"}));
-    const auto& amend =
-        expect_live<live::AmendSignoff>(command, "expected Live AmendSignoff, got ");
+    const Commands command =
+        command_of(parse({"jay", "live", "amend-signoff", "quill", "extra", "work", "done"}));
+    const auto& amend = expect_live<live::AmendSignoff>(command, "expected Live AmendSignoff, got ");
     assert_eq(amend.self_id, "quill");
     assert_eq(amend.message, Words{"extra", "work", "done"});
     return {};
@@ -392,8 +382,7 @@ BodyOutcome parse_live_list_psyches() {
 }
 
 BodyOutcome parse_live_context_save() {
-    const Commands command =
-        command_of(parse({"jay", "live", "context-save", "selfid", "summary", "text"}));
+    const Commands command = command_of(parse({"jay", "live", "context-save", "selfid", "summary", "text"}));
     const auto& save = expect_live<live::ContextSave>(command, "expected Live ContextSave, got ");
     assert_eq(save.self_id, "selfid");
     assert_eq(save.summary, Words{"summary", "text"});
@@ -402,8 +391,7 @@ BodyOutcome parse_live_context_save() {
 
 BodyOutcome parse_live_psyche_download() {
     const Commands command = command_of(parse({"jay", "live", "psyche-download", "selfid"}));
-    const auto& download =
-        expect_live<live::PsycheDownload>(command, "expected Live PsycheDownload, got ");
+    const auto& download = expect_live<live::PsycheDownload>(command, "expected Live PsycheDownload, got ");
     assert_eq(download.self_id, OptionalText("selfid"));
     return {};
 }
@@ -424,8 +412,7 @@ BodyOutcome parse_live_revive() {
 }
 
 BodyOutcome parse_live_revive_period() {
-    const Commands command =
-        command_of(parse({"jay", "live", "revive", "myid", "--period", "300"}));
+    const Commands command = command_of(parse({"jay", "live", "revive", "myid", "--period", "300"}));
     const auto& revive = expect_live<live::Revive>(command, "expected Live Revive, got ");
     assert_eq(revive.id, "myid");
     assert_eq(revive.period, OptionalNumber(300));
@@ -441,8 +428,7 @@ BodyOutcome reject_unknown_subcommand() {
 
 // A descriptor as every check of this program has it: integration, not ignored, must pass,
 // its span covering exactly its name on the given line.
-constexpr runner::CheckDescriptor check(std::string_view name, std::uint64_t line,
-                                        runner::CheckFn body) {
+constexpr runner::CheckDescriptor check(std::string_view name, std::uint64_t line, runner::CheckFn body) {
     return runner::CheckDescriptor{
         .name = name,
         .ignore = false,

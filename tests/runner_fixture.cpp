@@ -3,12 +3,12 @@
 // benchmark. With RUNNER_FIXTURE_HAZARDS set it holds instead the checks that end the process or
 // exhaust memory, which no ordinary run of the fixture should meet.
 #include <array>
-#include <cstdlib>
-#include <new>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <source_location>
 #include <stdexcept>
 #include <string>
@@ -31,7 +31,9 @@ runner::FailureLocation here(std::source_location where = std::source_location::
             static_cast<std::uint32_t>(where.column())};
 }
 
-BodyOutcome passes() { return {}; }
+BodyOutcome passes() {
+    return {};
+}
 
 // Sums a page of bytes: quick, with a throughput to show.
 void bench_sum_page(runner::Bencher& bencher) {
@@ -48,8 +50,9 @@ void bench_sum_page(runner::Bencher& bencher) {
 
 BodyOutcome fail_equality() {
     std::cout << "about to compare\n";
-    runner::assert_equal(std::uint64_t{300}, std::uint64_t{500},
-                         [](std::uint64_t value) { return std::to_string(value); }, here());
+    runner::assert_equal(
+        std::uint64_t{300}, std::uint64_t{500}, [](std::uint64_t value) { return std::to_string(value); },
+        here());
     return {};
 }
 
@@ -60,9 +63,13 @@ BodyOutcome fail_printing_markup() {
     runner::fail("markup printed", here());
 }
 
-BodyOutcome fail_returned_text() { return "returned as a failure"; }
+BodyOutcome fail_returned_text() {
+    return "returned as a failure";
+}
 
-BodyOutcome fail_std_exception() { throw std::runtime_error("out of range somewhere"); }
+BodyOutcome fail_std_exception() {
+    throw std::runtime_error("out of range somewhere");
+}
 
 BodyOutcome fail_with_long_message() {
     runner::fail("long: " + std::string(600, 'x'), here());
@@ -88,9 +95,13 @@ BodyOutcome pass_printing() {
     return {};
 }
 
-BodyOutcome should_fail_fails() { runner::fail("failing as expected", here()); }
+BodyOutcome should_fail_fails() {
+    runner::fail("failing as expected", here());
+}
 
-BodyOutcome should_fail_text_non_text() { throw 42; }
+BodyOutcome should_fail_text_non_text() {
+    throw 42;
+}
 
 BodyOutcome slow_sleeps() {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -190,10 +201,8 @@ constexpr std::array entries{
     Entry{"should_fail_fails", should_fail_fails, {ShouldFailMode::Yes, {}}},
     Entry{"should_fail_passes", passes, {ShouldFailMode::Yes, {}}},
     Entry{"should_fail_text_found", should_fail_fails, {ShouldFailMode::YesWithText, "as exp"}},
-    Entry{"should_fail_text_missing", should_fail_fails,
-          {ShouldFailMode::YesWithText, "a \"quoted\" text"}},
-    Entry{"should_fail_text_non_text", should_fail_text_non_text,
-          {ShouldFailMode::YesWithText, "anything"}},
+    Entry{"should_fail_text_missing", should_fail_fails, {ShouldFailMode::YesWithText, "a \"quoted\" text"}},
+    Entry{"should_fail_text_non_text", should_fail_text_non_text, {ShouldFailMode::YesWithText, "anything"}},
     Entry{"slow_sleeps", slow_sleeps},
     Entry{"terse_01", passes},
     Entry{"terse_02", passes},
@@ -235,8 +244,12 @@ void* operator new(std::size_t size) {
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 int main(int argc, char** argv) {
     if (std::getenv("RUNNER_FIXTURE_HAZARDS") != nullptr) {

@@ -22,13 +22,26 @@ void append_quoted(std::string& out, std::string_view utf8) {
     out.push_back('"');
     for_each_code_point(utf8, [&](char32_t c) {
         switch (c) {
-            case U'\0': out += "\\0"; return;
-            case U'\t': out += "\\t"; return;
-            case U'\n': out += "\\n"; return;
-            case U'\r': out += "\\r"; return;
-            case U'\\': out += "\\\\"; return;
-            case U'"': out += "\\\""; return;
-            default: break;
+            case U'\0':
+                out += "\\0";
+                return;
+            case U'\t':
+                out += "\\t";
+                return;
+            case U'\n':
+                out += "\\n";
+                return;
+            case U'\r':
+                out += "\\r";
+                return;
+            case U'\\':
+                out += "\\\\";
+                return;
+            case U'"':
+                out += "\\\"";
+                return;
+            default:
+                break;
         }
         if (c >= 0x20 && c <= 0x7E) {
             out.push_back(static_cast<char>(c));

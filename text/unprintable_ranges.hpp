@@ -16,6 +16,8 @@ struct CodePointRange {
     char32_t last;
 };
 
+// Four ranges to a row, as the generator lays them out.
+// clang-format off
 inline constexpr CodePointRange unprintable_ranges[] = {
     {0x0000, 0x001F}, {0x007F, 0x00A0}, {0x00AD, 0x00AD}, {0x0300, 0x036F},
     {0x0378, 0x0379}, {0x0380, 0x0383}, {0x038B, 0x038B}, {0x038D, 0x038D},
@@ -237,5 +239,6 @@ inline constexpr CodePointRange unprintable_ranges[] = {
     {0x2A6E0, 0x2A6FF}, {0x2B73A, 0x2B73F}, {0x2B81E, 0x2B81F}, {0x2CEA2, 0x2CEAF},
     {0x2EBE1, 0x2F7FF}, {0x2FA1E, 0x2FFFF}, {0x3134B, 0x3134F}, {0x323B0, 0x10FFFF},
 };
+// clang-format on
 
 }  // namespace text

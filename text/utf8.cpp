@@ -34,7 +34,7 @@ std::size_t valid_sequence_length(std::string_view bytes, std::size_t i) {
 // so that one maximal bad prefix becomes one U+FFFD.
 std::size_t invalid_prefix_length(std::string_view bytes, std::size_t i) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
-    std::size_t expected = (lead >= 0xC2 && lead <= 0xDF) ? 2
+    std::size_t expected = (lead >= 0xC2 && lead <= 0xDF)   ? 2
                            : (lead >= 0xE0 && lead <= 0xEF) ? 3
                            : (lead >= 0xF0 && lead <= 0xF4) ? 4
                                                             : 1;

@@ -98,9 +98,12 @@ struct CodePointRange {{
     char32_t last;
 }};
 
+// Four ranges to a row, as the generator lays them out.
+// clang-format off
 inline constexpr CodePointRange unprintable_ranges[] = {{
 {rows}
 }};
+// clang-format on
 
 }}  // namespace text
 """

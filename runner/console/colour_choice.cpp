@@ -14,15 +14,20 @@ std::optional<std::string> text_variable(const EnvLookup& env, std::string_view 
     return value;
 }
 
-std::unique_ptr<Palette> no_colour() { return std::make_unique<NoColourPalette>(); }
+std::unique_ptr<Palette> no_colour() {
+    return std::make_unique<NoColourPalette>();
+}
 
 }  // namespace
 
 bool should_colour(ColourChoice choice, bool no_capture, bool stdout_is_terminal, bool no_colour_requested) {
     switch (choice) {
-        case ColourChoice::Always: return true;
-        case ColourChoice::Never: return false;
-        case ColourChoice::Auto: return !no_capture && stdout_is_terminal && !no_colour_requested;
+        case ColourChoice::Always:
+            return true;
+        case ColourChoice::Never:
+            return false;
+        case ColourChoice::Auto:
+            return !no_capture && stdout_is_terminal && !no_colour_requested;
     }
     return false;
 }

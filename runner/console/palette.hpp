@@ -14,10 +14,14 @@ enum class Tone { Ok, Failed, Ignored, Bench };
 // Number of the tone in the standard eight-colour palette: green 2, red 1, yellow 3, cyan 6.
 constexpr unsigned palette_number(Tone tone) {
     switch (tone) {
-        case Tone::Ok: return 2;
-        case Tone::Failed: return 1;
-        case Tone::Ignored: return 3;
-        case Tone::Bench: return 6;
+        case Tone::Ok:
+            return 2;
+        case Tone::Failed:
+            return 1;
+        case Tone::Ignored:
+            return 3;
+        case Tone::Bench:
+            return 6;
     }
     return 7;
 }

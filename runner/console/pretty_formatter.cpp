@@ -2,22 +2,27 @@
 
 namespace runner::console {
 
-PrettyFormatter::PrettyFormatter(std::ostream& out, std::unique_ptr<Palette> palette, std::size_t max_name_length,
-                                 bool parallel, std::optional<TimeOptions> time_options, bool show_output)
+PrettyFormatter::PrettyFormatter(std::ostream& out, std::unique_ptr<Palette> palette,
+                                 std::size_t max_name_length, bool parallel,
+                                 std::optional<TimeOptions> time_options, bool show_output)
     : writer_(out, std::move(palette)),
       max_name_length_(max_name_length),
       parallel_(parallel),
       time_options_(time_options),
       show_output_(show_output) {}
 
-IoStatus PrettyFormatter::run_started(const RunStart& start) { return writer_.plain(run_start_text(start)); }
+IoStatus PrettyFormatter::run_started(const RunStart& start) {
+    return writer_.plain(run_start_text(start));
+}
 
 IoStatus PrettyFormatter::check_started(const CheckDescriptor& check) {
     if (parallel_) return std::nullopt;
     return writer_.plain(check_name_text(check, max_name_length_));
 }
 
-IoStatus PrettyFormatter::check_timed_out(const CheckDescriptor& check) { return writer_.plain(timeout_text(check)); }
+IoStatus PrettyFormatter::check_timed_out(const CheckDescriptor& check) {
+    return writer_.plain(timeout_text(check));
+}
 
 IoStatus PrettyFormatter::check_finished(const CompletedCheck& check, const RunState&) {
     if (parallel_) {
@@ -30,9 +35,11 @@ IoStatus PrettyFormatter::check_finished(const CompletedCheck& check, const RunS
 
 IoStatus PrettyFormatter::write_result(const CompletedCheck& check) {
     switch (check.result.kind) {
-        case ResultKind::Ok: return writer_.coloured(Tone::Ok, "ok");
+        case ResultKind::Ok:
+            return writer_.coloured(Tone::Ok, "ok");
         case ResultKind::Failed:
-        case ResultKind::FailedWithMessage: return writer_.coloured(Tone::Failed, "FAILED");
+        case ResultKind::FailedWithMessage:
+            return writer_.coloured(Tone::Failed, "FAILED");
         case ResultKind::Ignored: {
             const auto& message = check.descriptor.ignore_message;
             return writer_.coloured(Tone::Ignored, message ? "ignored, " + std::string(*message) : "ignored");
@@ -40,7 +47,8 @@ IoStatus PrettyFormatter::write_result(const CompletedCheck& check) {
         case ResultKind::Measured:
             if (auto error = writer_.coloured(Tone::Bench, "bench")) return error;
             return writer_.plain(": " + bench_summary_column(check.result.bench));
-        case ResultKind::FailedByTimeLimit: return writer_.coloured(Tone::Failed, "FAILED (time limit exceeded)");
+        case ResultKind::FailedByTimeLimit:
+            return writer_.coloured(Tone::Failed, "FAILED (time limit exceeded)");
     }
     return std::nullopt;
 }
@@ -64,7 +72,8 @@ std::variant<bool, IoError> PrettyFormatter::run_finished(const RunState& state)
             if (auto error = write_results_block(writer_, "failures", state.failures)) return *error;
         }
         if (!state.time_failures.empty()) {
-            if (auto error = write_results_block(writer_, "failures (time limit exceeded)", state.time_failures)) {
+            if (auto error =
+                    write_results_block(writer_, "failures (time limit exceeded)", state.time_failures)) {
                 return *error;
             }
         }
@@ -73,7 +82,9 @@ std::variant<bool, IoError> PrettyFormatter::run_finished(const RunState& state)
     return state.failed == 0;
 }
 
-IoStatus PrettyFormatter::discovery_started() { return std::nullopt; }
+IoStatus PrettyFormatter::discovery_started() {
+    return std::nullopt;
+}
 
 IoStatus PrettyFormatter::check_discovered(const CheckDescriptor& check, std::string_view kind_word) {
     return writer_.plain(listing_line(check, kind_word));

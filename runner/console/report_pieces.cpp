@@ -50,7 +50,9 @@ std::string bench_summary_with_median_width(const BenchSummary& summary, std::si
 ConsoleWriter::ConsoleWriter(std::ostream& out, std::unique_ptr<Palette> palette)
     : out_(out), palette_(palette ? std::move(palette) : std::make_unique<NoColourPalette>()) {}
 
-IoStatus ConsoleWriter::plain(std::string_view text) { return remembered(write_piece(out_, text)); }
+IoStatus ConsoleWriter::plain(std::string_view text) {
+    return remembered(write_piece(out_, text));
+}
 
 IoStatus ConsoleWriter::coloured(Tone tone, std::string_view text) {
     errno = 0;
@@ -92,7 +94,9 @@ std::string seconds_text(std::chrono::nanoseconds duration, int decimals) {
     return text;
 }
 
-std::string bench_summary_text(const BenchSummary& summary) { return bench_summary_with_median_width(summary, 0); }
+std::string bench_summary_text(const BenchSummary& summary) {
+    return bench_summary_with_median_width(summary, 0);
+}
 
 std::string bench_summary_column(const BenchSummary& summary) {
     return bench_summary_with_median_width(summary, 14);
@@ -100,10 +104,14 @@ std::string bench_summary_column(const BenchSummary& summary) {
 
 const TimeThreshold& threshold_for(const TimeOptions& options, CheckKind kind) {
     switch (kind) {
-        case CheckKind::Unit: return options.unit;
-        case CheckKind::Integration: return options.integration;
-        case CheckKind::Doc: return options.doc;
-        case CheckKind::Unknown: return options.unknown;
+        case CheckKind::Unit:
+            return options.unit;
+        case CheckKind::Integration:
+            return options.integration;
+        case CheckKind::Doc:
+            return options.doc;
+        case CheckKind::Unknown:
+            return options.unknown;
     }
     return options.unknown;
 }
@@ -137,11 +145,12 @@ IoStatus write_results_block(ConsoleWriter& writer, std::string_view title,
 IoStatus write_summary(ConsoleWriter& writer, const RunState& state) {
     if (auto error = writer.plain("\ntest result: ")) return error;
     const bool success = state.failed == 0;
-    if (auto error = writer.coloured(success ? Tone::Ok : Tone::Failed, success ? "ok" : "FAILED")) return error;
-    const std::string counts = ". " + std::to_string(state.passed) + " passed; " + std::to_string(state.failed) +
-                               " failed; " + std::to_string(state.ignored) + " ignored; " +
-                               std::to_string(state.measured) + " measured; " + std::to_string(state.filtered_out) +
-                               " filtered out";
+    if (auto error = writer.coloured(success ? Tone::Ok : Tone::Failed, success ? "ok" : "FAILED"))
+        return error;
+    const std::string counts = ". " + std::to_string(state.passed) + " passed; " +
+                               std::to_string(state.failed) + " failed; " + std::to_string(state.ignored) +
+                               " ignored; " + std::to_string(state.measured) + " measured; " +
+                               std::to_string(state.filtered_out) + " filtered out";
     if (auto error = writer.plain(counts)) return error;
     if (auto error = writer.plain("; finished in " + seconds_text(state.elapsed, 2))) return error;
     return writer.plain("\n\n");
@@ -152,7 +161,8 @@ std::string listing_line(const CheckDescriptor& check, std::string_view kind_wor
 }
 
 std::string listing_totals_text(const DiscoveryCounts& counts) {
-    const std::string totals = plural(counts.tests, "test") + ", " + plural(counts.benchmarks, "benchmark") + "\n";
+    const std::string totals =
+        plural(counts.tests, "test") + ", " + plural(counts.benchmarks, "benchmark") + "\n";
     return counts.tests != 0 || counts.benchmarks != 0 ? "\n" + totals : totals;
 }
 

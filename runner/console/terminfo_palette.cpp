@@ -48,8 +48,8 @@ std::vector<std::string> terminfo_search_directories(const TerminalEnv& env) {
         return directories;
     }
     if (env.home && !env.home->empty()) directories.push_back(*env.home + "/.terminfo");
-    for (const char* system : {"/etc/terminfo", "/lib/terminfo", default_terminfo_directory,
-                               "/boot/system/data/terminfo"}) {
+    for (const char* system :
+         {"/etc/terminfo", "/lib/terminfo", default_terminfo_directory, "/boot/system/data/terminfo"}) {
         directories.emplace_back(system);
     }
     return directories;
@@ -91,7 +91,8 @@ std::optional<EscapeSequences> terminfo_colours(const TerminfoDescription& descr
         if (!set) return std::nullopt;
         sequences.set[static_cast<std::size_t>(tone)] = std::move(*set);
     }
-    for (const StringCapability reset : {StringCapability::Sgr0, StringCapability::Sgr, StringCapability::Op}) {
+    for (const StringCapability reset :
+         {StringCapability::Sgr0, StringCapability::Sgr, StringCapability::Op}) {
         const auto capability = description.string(reset);
         if (!capability) continue;
         auto sequence = expanded(*capability, 0);

@@ -7,8 +7,8 @@ constexpr std::uint64_t marks_per_line = 87;
 
 }  // namespace
 
-TerseFormatter::TerseFormatter(std::ostream& out, std::unique_ptr<Palette> palette, std::size_t max_name_length,
-                               bool parallel, bool show_output)
+TerseFormatter::TerseFormatter(std::ostream& out, std::unique_ptr<Palette> palette,
+                               std::size_t max_name_length, bool parallel, bool show_output)
     : writer_(out, std::move(palette)),
       max_name_length_(max_name_length),
       parallel_(parallel),
@@ -25,18 +25,24 @@ IoStatus TerseFormatter::check_started(const CheckDescriptor& check) {
     return writer_.plain(check_name_text(check, max_name_length_));
 }
 
-IoStatus TerseFormatter::check_timed_out(const CheckDescriptor& check) { return writer_.plain(timeout_text(check)); }
+IoStatus TerseFormatter::check_timed_out(const CheckDescriptor& check) {
+    return writer_.plain(timeout_text(check));
+}
 
 IoStatus TerseFormatter::check_finished(const CompletedCheck& check, const RunState&) {
     switch (check.result.kind) {
-        case ResultKind::Ok: return write_mark(Tone::Ok, ".");
-        case ResultKind::Ignored: return write_mark(Tone::Ignored, "i");
+        case ResultKind::Ok:
+            return write_mark(Tone::Ok, ".");
+        case ResultKind::Ignored:
+            return write_mark(Tone::Ignored, "i");
         case ResultKind::Failed:
         case ResultKind::FailedWithMessage:
-        case ResultKind::FailedByTimeLimit: return write_failure(check.descriptor);
+        case ResultKind::FailedByTimeLimit:
+            return write_failure(check.descriptor);
         case ResultKind::Measured:
             if (parallel_) {
-                if (auto error = writer_.plain(check_name_text(check.descriptor, max_name_length_))) return error;
+                if (auto error = writer_.plain(check_name_text(check.descriptor, max_name_length_)))
+                    return error;
             }
             if (auto error = writer_.coloured(Tone::Bench, "bench")) return error;
             return writer_.plain(": " + bench_summary_column(check.result.bench) + "\n");
@@ -85,16 +91,20 @@ IoStatus TerseFormatter::write_ignored_note(const RunState& state) {
     if (state.total != 1 || state.ignored != 1 || state.ignores.empty()) return std::nullopt;
     const CheckDescriptor& check = state.ignores.front().descriptor;
     if (!check.ignore_message) return std::nullopt;
-    return writer_.plain("test: " + std::string(check.name) + ", ignore_message: " + std::string(*check.ignore_message) +
-                         "\n\n");
+    return writer_.plain("test: " + std::string(check.name) +
+                         ", ignore_message: " + std::string(*check.ignore_message) + "\n\n");
 }
 
-IoStatus TerseFormatter::discovery_started() { return std::nullopt; }
+IoStatus TerseFormatter::discovery_started() {
+    return std::nullopt;
+}
 
 IoStatus TerseFormatter::check_discovered(const CheckDescriptor& check, std::string_view kind_word) {
     return writer_.plain(listing_line(check, kind_word));
 }
 
-IoStatus TerseFormatter::discovery_finished(const DiscoveryCounts&) { return std::nullopt; }
+IoStatus TerseFormatter::discovery_finished(const DiscoveryCounts&) {
+    return std::nullopt;
+}
 
 }  // namespace runner::console

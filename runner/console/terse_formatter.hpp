@@ -16,8 +16,8 @@ namespace runner::console {
 // Times are never shown; time-limit failures count but are not listed.
 class TerseFormatter final : public ReportFormatter {
 public:
-    TerseFormatter(std::ostream& out, std::unique_ptr<Palette> palette, std::size_t max_name_length, bool parallel,
-                   bool show_output = false);
+    TerseFormatter(std::ostream& out, std::unique_ptr<Palette> palette, std::size_t max_name_length,
+                   bool parallel, bool show_output = false);
 
     IoStatus run_started(const RunStart& start) override;
     IoStatus check_started(const CheckDescriptor& check) override;

@@ -21,8 +21,7 @@ std::string pattern_message(std::string_view condition);
 
 // `render` turns either side into its diagnostic text; it is called only on a mismatch.
 template <class Actual, class Expected, class Render>
-void assert_equal(const Actual& actual, const Expected& expected, Render&& render,
-                  FailureLocation where) {
+void assert_equal(const Actual& actual, const Expected& expected, Render&& render, FailureLocation where) {
     if (actual == expected) return;
     fail(equality_message(render(actual), render(expected)), std::move(where));
 }

@@ -70,13 +70,17 @@ std::string CaptureBuffer::take() {
     return std::move(bytes_);
 }
 
-CaptureHandle current_capture() { return thread_capture ? thread_capture->shared_from_this() : nullptr; }
+CaptureHandle current_capture() {
+    return thread_capture ? thread_capture->shared_from_this() : nullptr;
+}
 
 ScopedCapture::ScopedCapture(CaptureHandle capture) : held_(std::move(capture)), previous_(thread_capture) {
     thread_capture = held_.get();
 }
 
-ScopedCapture::~ScopedCapture() { thread_capture = previous_; }
+ScopedCapture::~ScopedCapture() {
+    thread_capture = previous_;
+}
 
 void show_capture_on_fatal_end() {
     CaptureBuffer* const capture = thread_capture;

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <source_location>
-#include <exception>
 #include <string>
 #include <string_view>
 

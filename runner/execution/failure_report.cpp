@@ -30,11 +30,15 @@ bool backtrace_requested() {
 
 }  // namespace
 
-void set_thread_display_name(std::string_view name) { thread_name = name; }
-std::string_view thread_display_name() { return thread_name; }
+void set_thread_display_name(std::string_view name) {
+    thread_name = name;
+}
+std::string_view thread_display_name() {
+    return thread_name;
+}
 
-std::string failure_report_text(std::string_view thread, long thread_id,
-                                const FailureLocation& where, std::string_view message) {
+std::string failure_report_text(std::string_view thread, long thread_id, const FailureLocation& where,
+                                std::string_view message) {
     std::string text = "\nthread '";
     text.append(thread);
     text += "' (" + std::to_string(thread_id) + ") panicked at ";
@@ -53,16 +57,17 @@ void report_failure(const FailureLocation& where, std::string_view message) {
     std::array<char, report_buffer_size> buffer{};
     const int length = std::snprintf(
         buffer.data(), buffer.size(), "\nthread '%.*s' (%ld) panicked at %.*s:%u:%u:\n%.*s\n%.*s",
-        static_cast<int>(thread_name.size()), thread_name.data(), static_cast<long>(platform::current_thread_id()),
-        static_cast<int>(where.file.size()), where.file.data(), where.line, where.column,
-        static_cast<int>(message.size()), message.data(),
+        static_cast<int>(thread_name.size()), thread_name.data(),
+        static_cast<long>(platform::current_thread_id()), static_cast<int>(where.file.size()),
+        where.file.data(), where.line, where.column, static_cast<int>(message.size()), message.data(),
         hint ? static_cast<int>(backtrace_hint.size()) : 0, backtrace_hint.data());
     // printf stops a text at a NUL byte; such a message takes the longer road, whole.
     const bool has_nul = message.find('\0') != std::string_view::npos;
     if (!has_nul && length >= 0 && static_cast<std::size_t>(length) < buffer.size()) {
         write_output(2, {buffer.data(), static_cast<std::size_t>(length)});
     } else {
-        std::string text = failure_report_text(thread_name, static_cast<long>(platform::current_thread_id()), where, message);
+        std::string text = failure_report_text(thread_name, static_cast<long>(platform::current_thread_id()),
+                                               where, message);
         if (hint) text.append(backtrace_hint);
         write_output(2, text);
     }

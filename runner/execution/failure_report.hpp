@@ -16,8 +16,8 @@ void set_thread_display_name(std::string_view name);
 std::string_view thread_display_name();
 
 // "\nthread 'NAME' (TID) panicked at FILE:LINE:COLUMN:\nMESSAGE\n"
-std::string failure_report_text(std::string_view thread, long thread_id,
-                                const FailureLocation& where, std::string_view message);
+std::string failure_report_text(std::string_view thread, long thread_id, const FailureLocation& where,
+                                std::string_view message);
 
 inline constexpr std::string_view backtrace_hint =
     "note: run with `CHECK_BACKTRACE=1` environment variable to display a backtrace\n";

@@ -14,37 +14,40 @@ std::unique_ptr<ReportFormatter> make_run_formatter(std::ostream& out, const Run
                                                     const EnvLookup& env) {
     using namespace console;
     const auto palette = [&] {
-        const bool colour =
-            should_colour(settings.color, settings.no_capture, platform::stdout_is_terminal(),
-                          no_colour_requested(env));
+        const bool colour = should_colour(settings.color, settings.no_capture, platform::stdout_is_terminal(),
+                                          no_colour_requested(env));
         return make_palette(colour, terminal_env(env));
     };
     switch (settings.format) {
-    case OutputFormat::Pretty: break;
-    case OutputFormat::Terse:
-        return std::make_unique<TerseFormatter>(out, palette(), max_name_length, parallel,
-                                                settings.show_output);
-    case OutputFormat::Json: return std::make_unique<JsonFormatter>(out, settings.show_output);
-    case OutputFormat::Junit: return std::make_unique<JunitFormatter>(out, settings.show_output);
+        case OutputFormat::Pretty:
+            break;
+        case OutputFormat::Terse:
+            return std::make_unique<TerseFormatter>(out, palette(), max_name_length, parallel,
+                                                    settings.show_output);
+        case OutputFormat::Json:
+            return std::make_unique<JsonFormatter>(out, settings.show_output);
+        case OutputFormat::Junit:
+            return std::make_unique<JunitFormatter>(out, settings.show_output);
     }
-    return std::make_unique<PrettyFormatter>(out, palette(), max_name_length, parallel,
-                                             settings.time_options, settings.show_output);
+    return std::make_unique<PrettyFormatter>(out, palette(), max_name_length, parallel, settings.time_options,
+                                             settings.show_output);
 }
 
-std::unique_ptr<ReportFormatter> make_listing_formatter(std::ostream& out,
-                                                        const RunSettings& settings,
+std::unique_ptr<ReportFormatter> make_listing_formatter(std::ostream& out, const RunSettings& settings,
                                                         std::size_t max_name_length) {
     using namespace console;
     switch (settings.format) {
-    case OutputFormat::Terse:
-        return std::make_unique<TerseFormatter>(out, std::make_unique<NoColourPalette>(),
-                                                max_name_length, false);
-    case OutputFormat::Json: return std::make_unique<JsonFormatter>(out);
-    case OutputFormat::Pretty:
-    case OutputFormat::Junit: break;
+        case OutputFormat::Terse:
+            return std::make_unique<TerseFormatter>(out, std::make_unique<NoColourPalette>(), max_name_length,
+                                                    false);
+        case OutputFormat::Json:
+            return std::make_unique<JsonFormatter>(out);
+        case OutputFormat::Pretty:
+        case OutputFormat::Junit:
+            break;
     }
-    return std::make_unique<PrettyFormatter>(out, std::make_unique<NoColourPalette>(),
-                                             max_name_length, false, std::nullopt);
+    return std::make_unique<PrettyFormatter>(out, std::make_unique<NoColourPalette>(), max_name_length, false,
+                                             std::nullopt);
 }
 
 }  // namespace runner

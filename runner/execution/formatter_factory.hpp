@@ -17,8 +17,7 @@ std::unique_ptr<ReportFormatter> make_run_formatter(std::ostream& out, const Run
                                                     const EnvLookup& env);
 
 // Terse for terse, json for json, pretty for pretty and junit; never coloured.
-std::unique_ptr<ReportFormatter> make_listing_formatter(std::ostream& out,
-                                                        const RunSettings& settings,
+std::unique_ptr<ReportFormatter> make_listing_formatter(std::ostream& out, const RunSettings& settings,
                                                         std::size_t max_name_length);
 
 }  // namespace runner

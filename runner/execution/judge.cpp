@@ -11,7 +11,9 @@ CheckResult failed_with(std::string message) {
     return {ResultKind::FailedWithMessage, std::move(message), {}};
 }
 
-std::string quoted(std::string_view bytes) { return text::quoted(text::decode_lossy(bytes)); }
+std::string quoted(std::string_view bytes) {
+    return text::quoted(text::decode_lossy(bytes));
+}
 
 std::string did_not_fail(const CheckDescriptor& check) {
     std::string message = "test did not panic as expected";
@@ -25,15 +27,15 @@ std::string did_not_fail(const CheckDescriptor& check) {
 
 CheckResult judge_expected_text(const BodyEnding& ending, std::string_view expected) {
     switch (ending.how) {
-    case BodyEnding::How::TextPayload:
-        if (ending.payload.find(expected) != std::string::npos) return {};
-        return failed_with("panic did not contain expected string\n      panic message: " +
-                           quoted(ending.payload) + "\n expected substring: " + quoted(expected));
-    case BodyEnding::How::OtherPayload:
-        return failed_with("expected panic with string value,\n found non-string value: `" +
-                           ending.payload + "`\n     expected substring: " + quoted(expected));
-    case BodyEnding::How::Completed:
-        break;
+        case BodyEnding::How::TextPayload:
+            if (ending.payload.find(expected) != std::string::npos) return {};
+            return failed_with("panic did not contain expected string\n      panic message: " +
+                               quoted(ending.payload) + "\n expected substring: " + quoted(expected));
+        case BodyEnding::How::OtherPayload:
+            return failed_with("expected panic with string value,\n found non-string value: `" +
+                               ending.payload + "`\n     expected substring: " + quoted(expected));
+        case BodyEnding::How::Completed:
+            break;
     }
     return {};
 }
@@ -43,23 +45,27 @@ CheckResult judge_expected_text(const BodyEnding& ending, std::string_view expec
 CheckResult judge(const CheckDescriptor& check, const BodyEnding& ending) {
     const bool completed = ending.how == BodyEnding::How::Completed;
     switch (check.should_fail.mode) {
-    case ShouldFailMode::No:
-        return completed ? CheckResult{} : CheckResult{ResultKind::Failed, {}, {}};
-    case ShouldFailMode::Yes:
-        return completed ? failed_with(did_not_fail(check)) : CheckResult{};
-    case ShouldFailMode::YesWithText:
-        return completed ? failed_with(did_not_fail(check))
-                         : judge_expected_text(ending, check.should_fail.expected_text);
+        case ShouldFailMode::No:
+            return completed ? CheckResult{} : CheckResult{ResultKind::Failed, {}, {}};
+        case ShouldFailMode::Yes:
+            return completed ? failed_with(did_not_fail(check)) : CheckResult{};
+        case ShouldFailMode::YesWithText:
+            return completed ? failed_with(did_not_fail(check))
+                             : judge_expected_text(ending, check.should_fail.expected_text);
     }
     return {};
 }
 
 const TimeThreshold& time_threshold(const TimeOptions& options, CheckKind kind) {
     switch (kind) {
-    case CheckKind::Unit: return options.unit;
-    case CheckKind::Integration: return options.integration;
-    case CheckKind::Doc: return options.doc;
-    case CheckKind::Unknown: break;
+        case CheckKind::Unit:
+            return options.unit;
+        case CheckKind::Integration:
+            return options.integration;
+        case CheckKind::Doc:
+            return options.doc;
+        case CheckKind::Unknown:
+            break;
     }
     return options.unknown;
 }

@@ -10,15 +10,20 @@ namespace {
 
 std::string result_text(const CompletedCheck& check) {
     switch (check.result.kind) {
-    case ResultKind::Ok: return "ok";
-    case ResultKind::Failed: return "failed";
-    case ResultKind::FailedWithMessage: return "failed: " + check.result.message;
-    case ResultKind::Ignored:
-        return check.descriptor.ignore_message
-                   ? "ignored: " + std::string(*check.descriptor.ignore_message)
-                   : "ignored";
-    case ResultKind::Measured: return console::bench_summary_text(check.result.bench);
-    case ResultKind::FailedByTimeLimit: return "failed (time limit exceeded)";
+        case ResultKind::Ok:
+            return "ok";
+        case ResultKind::Failed:
+            return "failed";
+        case ResultKind::FailedWithMessage:
+            return "failed: " + check.result.message;
+        case ResultKind::Ignored:
+            return check.descriptor.ignore_message
+                       ? "ignored: " + std::string(*check.descriptor.ignore_message)
+                       : "ignored";
+        case ResultKind::Measured:
+            return console::bench_summary_text(check.result.bench);
+        case ResultKind::FailedByTimeLimit:
+            return "failed (time limit exceeded)";
     }
     return {};
 }
@@ -31,7 +36,9 @@ std::variant<std::unique_ptr<LogFile>, IoError> LogFile::create(const std::strin
     return std::unique_ptr<LogFile>(new LogFile(std::get<int>(created)));
 }
 
-LogFile::~LogFile() { platform::close_log_file(fd_); }
+LogFile::~LogFile() {
+    platform::close_log_file(fd_);
+}
 
 IoStatus LogFile::write_line(std::string_view line) {
     std::string bytes(line);

@@ -30,8 +30,8 @@ struct BenchSummary {
 
 struct CheckResult {
     ResultKind kind = ResultKind::Ok;
-    std::string message;       // FailedWithMessage only
-    BenchSummary bench;        // Measured only
+    std::string message;  // FailedWithMessage only
+    BenchSummary bench;   // Measured only
 };
 
 struct CompletedCheck {

@@ -25,30 +25,30 @@ bool is_failure(ResultKind kind) {
 void count(const CompletedCheck& check, RunState& state) {
     ReportedCheck reported{check.descriptor, check.output};
     switch (check.result.kind) {
-    case ResultKind::Ok:
-        ++state.passed;
-        state.not_failures.push_back(std::move(reported));
-        break;
-    case ResultKind::Ignored:
-        ++state.ignored;
-        state.ignores.push_back(std::move(reported));
-        break;
-    case ResultKind::Measured:
-        ++state.measured;
-        break;
-    case ResultKind::Failed:
-        ++state.failed;
-        state.failures.push_back(std::move(reported));
-        break;
-    case ResultKind::FailedWithMessage:
-        ++state.failed;
-        reported.output += "note: " + check.result.message;
-        state.failures.push_back(std::move(reported));
-        break;
-    case ResultKind::FailedByTimeLimit:
-        ++state.failed;
-        state.time_failures.push_back(std::move(reported));
-        break;
+        case ResultKind::Ok:
+            ++state.passed;
+            state.not_failures.push_back(std::move(reported));
+            break;
+        case ResultKind::Ignored:
+            ++state.ignored;
+            state.ignores.push_back(std::move(reported));
+            break;
+        case ResultKind::Measured:
+            ++state.measured;
+            break;
+        case ResultKind::Failed:
+            ++state.failed;
+            state.failures.push_back(std::move(reported));
+            break;
+        case ResultKind::FailedWithMessage:
+            ++state.failed;
+            reported.output += "note: " + check.result.message;
+            state.failures.push_back(std::move(reported));
+            break;
+        case ResultKind::FailedByTimeLimit:
+            ++state.failed;
+            state.time_failures.push_back(std::move(reported));
+            break;
     }
 }
 
@@ -57,7 +57,10 @@ class Coordinator {
 public:
     Coordinator(const RunSettings& settings, ReportFormatter& formatter, LogFile* log,
                 std::chrono::nanoseconds notice_after)
-        : settings_(settings), formatter_(formatter), log_(log), notice_after_(notice_after),
+        : settings_(settings),
+          formatter_(formatter),
+          log_(log),
+          notice_after_(notice_after),
           channel_(std::make_shared<CompletionChannel>()) {
         options_.capture = !settings.no_capture;
         options_.time_options = settings.time_options;
@@ -183,9 +186,8 @@ void split_benchmarks(std::vector<CheckDescriptor>& checks, std::vector<CheckDes
 
 }  // namespace
 
-std::variant<bool, IoError> run_checks(std::span<const CheckDescriptor> registry,
-                                       const RunSettings& settings, std::size_t workers,
-                                       ReportFormatter& formatter, LogFile* log,
+std::variant<bool, IoError> run_checks(std::span<const CheckDescriptor> registry, const RunSettings& settings,
+                                       std::size_t workers, ReportFormatter& formatter, LogFile* log,
                                        std::chrono::nanoseconds notice_after) {
     const auto run_started = Clock::now();
     Selection selection = select_checks(registry, settings);
@@ -221,8 +223,7 @@ IoStatus list_checks(std::span<const CheckDescriptor> registry, const RunSetting
         if (check.ignore) ++counts.ignored;
         if (IoStatus error = formatter.check_discovered(check, kind_word)) return error;
         if (log != nullptr) {
-            if (IoStatus error = log->write_line(std::string(kind_word) + ' ' +
-                                                 std::string(check.name))) {
+            if (IoStatus error = log->write_line(std::string(kind_word) + ' ' + std::string(check.name))) {
                 return error;
             }
         }

@@ -6,8 +6,7 @@ namespace runner {
 
 bool matches_any(std::string_view name, std::span<const std::string> patterns, MatchMode mode) {
     return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& pattern) {
-        return mode == MatchMode::Exact ? name == pattern
-                                        : name.find(pattern) != std::string_view::npos;
+        return mode == MatchMode::Exact ? name == pattern : name.find(pattern) != std::string_view::npos;
     });
 }
 

@@ -15,10 +15,20 @@ struct SipState {
     std::uint64_t v0, v1, v2, v3;
 
     void round() {
-        v0 += v1; v1 = std::rotl(v1, 13); v1 ^= v0; v0 = std::rotl(v0, 32);
-        v2 += v3; v3 = std::rotl(v3, 16); v3 ^= v2;
-        v0 += v3; v3 = std::rotl(v3, 21); v3 ^= v0;
-        v2 += v1; v1 = std::rotl(v1, 17); v1 ^= v2; v2 = std::rotl(v2, 32);
+        v0 += v1;
+        v1 = std::rotl(v1, 13);
+        v1 ^= v0;
+        v0 = std::rotl(v0, 32);
+        v2 += v3;
+        v3 = std::rotl(v3, 16);
+        v3 ^= v2;
+        v0 += v3;
+        v3 = std::rotl(v3, 21);
+        v3 ^= v0;
+        v2 += v1;
+        v1 = std::rotl(v1, 17);
+        v1 ^= v2;
+        v2 = std::rotl(v2, 32);
     }
     void absorb(std::uint64_t word, int rounds) {
         v3 ^= word;
@@ -51,10 +61,10 @@ std::uint64_t names_hash(const std::vector<CheckDescriptor>& checks) {
 
 }  // namespace
 
-std::uint64_t siphash(std::string_view bytes, std::uint64_t key0, std::uint64_t key1,
-                      int compression_rounds, int finalization_rounds) {
-    SipState state{key0 ^ 0x736f6d6570736575ULL, key1 ^ 0x646f72616e646f6dULL,
-                   key0 ^ 0x6c7967656e657261ULL, key1 ^ 0x7465646279746573ULL};
+std::uint64_t siphash(std::string_view bytes, std::uint64_t key0, std::uint64_t key1, int compression_rounds,
+                      int finalization_rounds) {
+    SipState state{key0 ^ 0x736f6d6570736575ULL, key1 ^ 0x646f72616e646f6dULL, key0 ^ 0x6c7967656e657261ULL,
+                   key1 ^ 0x7465646279746573ULL};
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t whole = bytes.size() / 8 * 8;
     for (std::size_t at = 0; at < whole; at += 8) {
@@ -68,7 +78,9 @@ std::uint64_t siphash(std::string_view bytes, std::uint64_t key0, std::uint64_t 
     return state.v0 ^ state.v1 ^ state.v2 ^ state.v3;
 }
 
-std::uint64_t shuffle_hash(std::string_view bytes) { return siphash(bytes, 0, 0, 1, 3); }
+std::uint64_t shuffle_hash(std::string_view bytes) {
+    return siphash(bytes, 0, 0, 1, 3);
+}
 
 std::optional<std::uint64_t> shuffle_seed(const RunSettings& settings) {
     if (settings.shuffle_seed) return settings.shuffle_seed;

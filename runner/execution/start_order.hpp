@@ -13,8 +13,8 @@
 namespace runner {
 
 // SipHash with `compression_rounds` and `finalization_rounds` (2 and 4 for SipHash-2-4).
-std::uint64_t siphash(std::string_view bytes, std::uint64_t key0, std::uint64_t key1,
-                      int compression_rounds, int finalization_rounds);
+std::uint64_t siphash(std::string_view bytes, std::uint64_t key0, std::uint64_t key1, int compression_rounds,
+                      int finalization_rounds);
 
 // SipHash-1-3 with both keys zero.
 std::uint64_t shuffle_hash(std::string_view bytes);

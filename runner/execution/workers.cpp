@@ -40,8 +40,7 @@ BodyEnding raised(const FailureLocation& where, std::string text) {
     return {BodyEnding::How::TextPayload, std::move(text)};
 }
 
-BodyEnding call_body(const CheckDescriptor& check, const CheckRunOptions& options,
-                     BenchSummary& bench) {
+BodyEnding call_body(const CheckDescriptor& check, const CheckRunOptions& options, BenchSummary& bench) {
     if (check.body.kind == BodyKind::Benchmark) {
         Bencher bencher(options.measure_benchmarks ? Bencher::Mode::Measure : Bencher::Mode::Once);
         check.body.bench(bencher);
@@ -54,8 +53,7 @@ BodyEnding call_body(const CheckDescriptor& check, const CheckRunOptions& option
 }
 
 // Every way a body can end, caught in this one place.
-BodyEnding run_body(const CheckDescriptor& check, const CheckRunOptions& options,
-                    BenchSummary& bench) {
+BodyEnding run_body(const CheckDescriptor& check, const CheckRunOptions& options, BenchSummary& bench) {
     try {
         return call_body(check, options, bench);
     } catch (const Failure& failure) {
@@ -156,8 +154,8 @@ CompletedCheck run_check(const CheckDescriptor& check, const CheckRunOptions& op
         ending.how == BodyEnding::How::Completed) {
         completed.result.kind = ResultKind::Measured;
     } else {
-        completed.result = apply_time_limit(judge(check, ending), check.kind, completed.exec_time,
-                                            options.time_options);
+        completed.result =
+            apply_time_limit(judge(check, ending), check.kind, completed.exec_time, options.time_options);
     }
     if (capture) completed.output = capture->take();
     return completed;
@@ -168,14 +166,16 @@ std::size_t worker_stack_size() {
     return size;
 }
 
-std::optional<platform::ThreadHandle> start_check(const CheckDescriptor& check, const CheckRunOptions& options,
+std::optional<platform::ThreadHandle> start_check(const CheckDescriptor& check,
+                                                  const CheckRunOptions& options,
                                                   std::shared_ptr<CompletionChannel> channel,
                                                   std::size_t slot) {
     std::list<WorkerMessage> parcel;
-    parcel.push_back({slot, CompletedCheck{check,
-                                           {ResultKind::FailedWithMessage, std::string(out_of_memory_message), {}},
-                                           std::nullopt,
-                                           {}}});
+    parcel.push_back(
+        {slot, CompletedCheck{check,
+                              {ResultKind::FailedWithMessage, std::string(out_of_memory_message), {}},
+                              std::nullopt,
+                              {}}});
     auto task = std::make_unique<WorkerTask>(WorkerTask{check, options, channel, std::move(parcel)});
     platform::ThreadStart started = platform::start_thread(worker_main, task.get(), worker_stack_size());
     if (started.thread) {

@@ -30,8 +30,7 @@ public:
     // Hands over messages whose memory was taken beforehand: sending this way allocates nothing.
     void send_parcel(std::list<WorkerMessage>&& parcel);
     // Empty when `deadline` passed first; no deadline waits for the next message.
-    std::optional<WorkerMessage> receive_until(
-        std::optional<std::chrono::steady_clock::time_point> deadline);
+    std::optional<WorkerMessage> receive_until(std::optional<std::chrono::steady_clock::time_point> deadline);
 
 private:
     std::mutex mutex_;
@@ -55,8 +54,10 @@ CompletedCheck run_check(const CheckDescriptor& check, const CheckRunOptions& op
 // before the thread starts. Returns the
 // thread to join, if one was started. Throws runner::Failure when a thread is refused for any
 // other reason.
-std::optional<platform::ThreadHandle> start_check(const CheckDescriptor& check, const CheckRunOptions& options,
-                                                  std::shared_ptr<CompletionChannel> channel, std::size_t slot);
+std::optional<platform::ThreadHandle> start_check(const CheckDescriptor& check,
+                                                  const CheckRunOptions& options,
+                                                  std::shared_ptr<CompletionChannel> channel,
+                                                  std::size_t slot);
 
 inline constexpr std::size_t default_worker_stack_size = 2 * 1024 * 1024;
 

@@ -13,7 +13,6 @@ struct NumberError {
     std::string reason;  // "cannot parse integer from empty string", ...
 };
 
-std::variant<std::uint64_t, NumberError> parse_decimal(std::string_view text,
-                                                       std::uint64_t max = UINT64_MAX);
+std::variant<std::uint64_t, NumberError> parse_decimal(std::string_view text, std::uint64_t max = UINT64_MAX);
 
 }  // namespace runner

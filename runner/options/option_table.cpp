@@ -82,9 +82,13 @@ static_assert(ids_follow_rows(), "option_spec indexes the table by id");
 
 }  // namespace
 
-const std::array<OptionSpec, option_count>& option_table() { return table; }
+const std::array<OptionSpec, option_count>& option_table() {
+    return table;
+}
 
-const OptionSpec& option_spec(OptionId id) { return table[static_cast<std::size_t>(id)]; }
+const OptionSpec& option_spec(OptionId id) {
+    return table[static_cast<std::size_t>(id)];
+}
 
 std::optional<OptionId> find_long_option(std::string_view name) {
     if (name.empty()) return std::nullopt;

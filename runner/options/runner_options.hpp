@@ -28,7 +28,6 @@ using OptionsOutcome = std::variant<RunSettings, HelpShown, OptionError>;
 // `args` excludes the program name. Unusable environment values stop the runner: they throw
 // runner::Failure (reported for thread "main", exit status 101).
 [[nodiscard]] OptionsOutcome parse_runner_options(std::span<const std::string> args,
-                                                  std::string_view program_name,
-                                                  const EnvLookup& env);
+                                                  std::string_view program_name, const EnvLookup& env);
 
 }  // namespace runner

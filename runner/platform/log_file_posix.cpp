@@ -14,6 +14,8 @@ std::variant<int, std::string> create_log_file(const std::string& path) {
     return fd;
 }
 
-void close_log_file(int descriptor) { ::close(descriptor); }
+void close_log_file(int descriptor) {
+    ::close(descriptor);
+}
 
 }  // namespace runner::platform

@@ -8,7 +8,9 @@
 namespace runner::platform {
 namespace {
 
-win32::Handle standard_output() { return win32::GetStdHandle(win32::std_output_handle); }
+win32::Handle standard_output() {
+    return win32::GetStdHandle(win32::std_output_handle);
+}
 
 bool is_msys_pty_pipe(win32::Handle handle) {
     struct {
@@ -31,7 +33,9 @@ bool stdout_is_terminal() {
     return win32::GetConsoleMode(handle, &mode) != 0 || is_msys_pty_pipe(handle);
 }
 
-bool has_console_attributes() { return true; }
+bool has_console_attributes() {
+    return true;
+}
 
 std::optional<std::uint16_t> read_console_attributes() {
     win32::ScreenBufferInfo info{};

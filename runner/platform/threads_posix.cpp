@@ -28,7 +28,9 @@ void* trampoline(void* raw) {
 
 }  // namespace
 
-std::size_t minimum_stack_size() { return PTHREAD_STACK_MIN; }
+std::size_t minimum_stack_size() {
+    return PTHREAD_STACK_MIN;
+}
 
 ThreadStart start_thread(void (*entry)(void*), void* argument, std::size_t stack_size) {
     auto* start = new Start{entry, argument};
@@ -47,7 +49,9 @@ void join_thread(ThreadHandle thread) {
     ::pthread_join(static_cast<pthread_t>(thread.value), nullptr);
 }
 
-std::uint64_t current_thread_id() { return static_cast<std::uint64_t>(::gettid()); }
+std::uint64_t current_thread_id() {
+    return static_cast<std::uint64_t>(::gettid());
+}
 
 void name_current_thread(std::string_view name) {
     // No allocation: a worker names itself before its check runs, where memory may be short.

@@ -25,14 +25,17 @@ unsigned __stdcall trampoline(void* raw) {
 }  // namespace
 
 // The allocation granularity: a smaller reservation is rounded up to it.
-std::size_t minimum_stack_size() { return 64 * 1024; }
+std::size_t minimum_stack_size() {
+    return 64 * 1024;
+}
 
 ThreadStart start_thread(void (*entry)(void*), void* argument, std::size_t stack_size) {
     auto* start = new Start{entry, argument};
     unsigned id = 0;
     errno = 0;
-    const std::uintptr_t thread = win32::_beginthreadex(nullptr, static_cast<unsigned>(stack_size), trampoline,
-                                                        start, win32::stack_size_is_a_reservation, &id);
+    const std::uintptr_t thread =
+        win32::_beginthreadex(nullptr, static_cast<unsigned>(stack_size), trampoline, start,
+                              win32::stack_size_is_a_reservation, &id);
     if (thread != 0) return {ThreadHandle{thread}, false, {}};
     const int refused = errno;
     delete start;
@@ -45,7 +48,9 @@ void join_thread(ThreadHandle thread) {
     win32::CloseHandle(handle);
 }
 
-std::uint64_t current_thread_id() { return win32::GetCurrentThreadId(); }
+std::uint64_t current_thread_id() {
+    return win32::GetCurrentThreadId();
+}
 
 void name_current_thread(std::string_view name) {
     // A name is a courtesy to debuggers: with memory short, the thread goes unnamed.

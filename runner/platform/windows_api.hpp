@@ -40,8 +40,8 @@ __declspec(dllimport) Handle __stdcall GetStdHandle(Dword which);
 __declspec(dllimport) Bool __stdcall GetConsoleMode(Handle console, Dword* mode);
 __declspec(dllimport) Bool __stdcall GetConsoleScreenBufferInfo(Handle console, ScreenBufferInfo* info);
 __declspec(dllimport) Bool __stdcall SetConsoleTextAttribute(Handle console, unsigned short attributes);
-__declspec(dllimport) Bool __stdcall GetFileInformationByHandleEx(Handle file, int info_class, void* info,
-                                                                  Dword size);
+__declspec(dllimport) Bool
+    __stdcall GetFileInformationByHandleEx(Handle file, int info_class, void* info, Dword size);
 __declspec(dllimport) Dword __stdcall GetCurrentThreadId();
 __declspec(dllimport) Handle __stdcall GetCurrentThread();
 __declspec(dllimport) long __stdcall SetThreadDescription(Handle thread, const wchar_t* description);

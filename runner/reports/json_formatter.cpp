@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "runner/reports/json_text.hpp"
 #include "runner/execution/write_piece.hpp"
+#include "runner/reports/json_text.hpp"
 
 namespace runner {
 namespace {

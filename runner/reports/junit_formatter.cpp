@@ -1,8 +1,8 @@
 #include "runner/reports/junit_formatter.hpp"
 
+#include "runner/execution/write_piece.hpp"
 #include "runner/reports/cdata.hpp"
 #include "runner/reports/json_text.hpp"
-#include "runner/execution/write_piece.hpp"
 
 namespace runner {
 namespace {

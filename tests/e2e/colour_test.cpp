@@ -54,7 +54,8 @@ std::string run_on_terminal(const std::string& program, const std::vector<std::s
     posix_spawn_file_actions_adddup2(&actions, program_side, STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const bool started = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+    const bool started =
+        ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);
     ::close(program_side);
     std::string out;
@@ -108,32 +109,35 @@ TEST_F(CopiedDescription, PrettyReportColoursResultWordsAndTheSummary) {
     EXPECT_EQ(run.status, 101);
     EXPECT_EQ(run.err, "");
     const std::string report = without_times(run.out);
-    EXPECT_TRUE(report.starts_with("\nrunning 4 tests\n"
-                                   "test fail_equality ... " + red + "FAILED" + reset + "\n" +
-                                   "test ignored_with_reason ... " + yellow + "ignored, not on this machine" + reset +
-                                   "\n" + "test pass_plain ... " + green + "ok" + reset + "\n" +
-                                   "test should_fail_fails - should panic ... " + green + "ok" + reset + "\n" +
-                                   "\nfailures:\n\n---- fail_equality stdout ----\n"))
+    EXPECT_TRUE(
+        report.starts_with("\nrunning 4 tests\n"
+                           "test fail_equality ... " +
+                           red + "FAILED" + reset + "\n" + "test ignored_with_reason ... " + yellow +
+                           "ignored, not on this machine" + reset + "\n" + "test pass_plain ... " + green +
+                           "ok" + reset + "\n" + "test should_fail_fails - should panic ... " + green + "ok" +
+                           reset + "\n" + "\nfailures:\n\n---- fail_equality stdout ----\n"))
         << report;
-    EXPECT_TRUE(report.ends_with("\nfailures:\n    fail_equality\n\ntest result: " + red + "FAILED" + reset +
-                                 ". 2 passed; 1 failed; 1 ignored; 0 measured; 26 filtered out; finished in T\n\n"))
+    EXPECT_TRUE(
+        report.ends_with("\nfailures:\n    fail_equality\n\ntest result: " + red + "FAILED" + reset +
+                         ". 2 passed; 1 failed; 1 ignored; 0 measured; 26 filtered out; finished in T\n\n"))
         << report;
 }
 
 TEST_F(CopiedDescription, TerseMarksAndTimesAreColouredToo) {
     const auto terse = run_program(RUNNER_FIXTURE_BIN,
-                                   {"--format", "terse", "--color", "always", "--test-threads", "1", "--exact",
-                                    "fail_equality", "ignored_with_reason", "pass_plain"},
+                                   {"--format", "terse", "--color", "always", "--test-threads", "1",
+                                    "--exact", "fail_equality", "ignored_with_reason", "pass_plain"},
                                    terminal("xterm-256color"));
-    EXPECT_TRUE(without_times(terse.out).starts_with("\nrunning 3 tests\nfail_equality --- " + red + "FAILED" + reset +
-                                                     "\n" + yellow + "i" + reset + green + "." + reset + "\n"))
+    EXPECT_TRUE(without_times(terse.out).starts_with("\nrunning 3 tests\nfail_equality --- " + red +
+                                                     "FAILED" + reset + "\n" + yellow + "i" + reset + green +
+                                                     "." + reset + "\n"))
         << terse.out;
 
     Environment timed = terminal("xterm-256color");
     timed.insert({{"CHECK_UNSTABLE", "1"}, {"CHECK_TIME_INTEGRATION", "0,60000"}});
     const auto pretty = run_program(
-        CLI_PARSE_BIN, {"-X", "unstable-options", "--report-time", "--color", "always", "--exact", "parse_send"},
-        timed);
+        CLI_PARSE_BIN,
+        {"-X", "unstable-options", "--report-time", "--color", "always", "--exact", "parse_send"}, timed);
     EXPECT_EQ(without_times(pretty.out),
               "\nrunning 1 test\ntest parse_send ... " + green + "ok" + reset + yellow + " <T>" + reset +
                   "\n\ntest result: " + green + "ok" + reset +
@@ -143,9 +147,10 @@ TEST_F(CopiedDescription, TerseMarksAndTimesAreColouredToo) {
 TEST_F(CopiedDescription, MinttyIsUsedOnlyWhenTheTerminalHasNoDescription) {
     const std::vector<std::string> args{"--color", "always", "--exact", "parse_send"};
     const auto mintty = run_program(CLI_PARSE_BIN, args, terminal("no-such-terminal", "mintty.exe"));
-    EXPECT_EQ(without_times(mintty.out), "\nrunning 1 test\ntest parse_send ... \x1b[32mok\x1b[0m\n\ntest result: "
-                                         "\x1b[32mok\x1b[0m. 1 passed; 0 failed; 0 ignored; 0 measured; "
-                                         "42 filtered out; finished in T\n\n");
+    EXPECT_EQ(without_times(mintty.out),
+              "\nrunning 1 test\ntest parse_send ... \x1b[32mok\x1b[0m\n\ntest result: "
+              "\x1b[32mok\x1b[0m. 1 passed; 0 failed; 0 ignored; 0 measured; "
+              "42 filtered out; finished in T\n\n");
     const auto described = run_program(CLI_PARSE_BIN, args, terminal("xterm-256color", "mintty.exe"));
     EXPECT_NE(described.out.find(green + "ok" + reset), std::string::npos) << described.out;
 }

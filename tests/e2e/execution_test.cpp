@@ -36,19 +36,49 @@ std::string masked(std::string text) {
     return std::regex_replace(text, thread_id, "' (TID) panicked");
 }
 
-const std::vector<std::string> check_names{
-    "parse_ask_alias", "parse_cleanup_session", "parse_cleanup_session_with_id",
-    "parse_deliver_alias", "parse_doctor", "parse_doctor_fix", "parse_gsd_setup", "parse_list",
-    "parse_live_amend_signoff", "parse_live_clear_psyche", "parse_live_commune",
-    "parse_live_commune_no_id", "parse_live_context_save", "parse_live_list",
-    "parse_live_list_psyches", "parse_live_psyche_download", "parse_live_pulse_wait",
-    "parse_live_revive", "parse_live_revive_period", "parse_live_start",
-    "parse_live_start_period", "parse_live_stop", "parse_live_stop_all", "parse_poll_all_flags",
-    "parse_poll_minimal", "parse_poll_session_id", "parse_reboot", "parse_reboot_without_id",
-    "parse_reply_deprecated", "parse_ring", "parse_ring_without_from", "parse_send",
-    "parse_send_deferred", "parse_send_with_reply_to", "parse_send_without_from",
-    "parse_session_resume", "parse_setup", "parse_setup_with_mode", "parse_stash",
-    "parse_stash_with_psyche", "parse_stop_all", "parse_stop_id", "reject_unknown_subcommand"};
+const std::vector<std::string> check_names{"parse_ask_alias",
+                                           "parse_cleanup_session",
+                                           "parse_cleanup_session_with_id",
+                                           "parse_deliver_alias",
+                                           "parse_doctor",
+                                           "parse_doctor_fix",
+                                           "parse_gsd_setup",
+                                           "parse_list",
+                                           "parse_live_amend_signoff",
+                                           "parse_live_clear_psyche",
+                                           "parse_live_commune",
+                                           "parse_live_commune_no_id",
+                                           "parse_live_context_save",
+                                           "parse_live_list",
+                                           "parse_live_list_psyches",
+                                           "parse_live_psyche_download",
+                                           "parse_live_pulse_wait",
+                                           "parse_live_revive",
+                                           "parse_live_revive_period",
+                                           "parse_live_start",
+                                           "parse_live_start_period",
+                                           "parse_live_stop",
+                                           "parse_live_stop_all",
+                                           "parse_poll_all_flags",
+                                           "parse_poll_minimal",
+                                           "parse_poll_session_id",
+                                           "parse_reboot",
+                                           "parse_reboot_without_id",
+                                           "parse_reply_deprecated",
+                                           "parse_ring",
+                                           "parse_ring_without_from",
+                                           "parse_send",
+                                           "parse_send_deferred",
+                                           "parse_send_with_reply_to",
+                                           "parse_send_without_from",
+                                           "parse_session_resume",
+                                           "parse_setup",
+                                           "parse_setup_with_mode",
+                                           "parse_stash",
+                                           "parse_stash_with_psyche",
+                                           "parse_stop_all",
+                                           "parse_stop_id",
+                                           "reject_unknown_subcommand"};
 
 // Standard output to a path that cannot take it (/dev/full), or to a pipe nobody reads.
 ProgramRun run_with_broken_stdout(const std::vector<std::string>& args, bool closed_pipe) {
@@ -90,8 +120,9 @@ TEST(CheckProgram, AllPassInParallel) {
     for (const std::string& name : check_names) expected.insert("test " + name + " ... ok");
     EXPECT_EQ(results, expected);
     EXPECT_EQ(lines[45], "");
-    EXPECT_EQ(lines[46], "test result: ok. 43 passed; 0 failed; 0 ignored; 0 measured; "
-                         "0 filtered out; finished in T.TTs");
+    EXPECT_EQ(lines[46],
+              "test result: ok. 43 passed; 0 failed; 0 ignored; 0 measured; "
+              "0 filtered out; finished in T.TTs");
     EXPECT_EQ(lines[47], "");
 }
 
@@ -102,12 +133,22 @@ TEST(CheckProgram, SelectionCounts) {
         std::string counts;
     } cases[] = {
         {{"parse_send"}, "running 4 tests", "4 passed; 0 failed; 0 ignored; 0 measured; 39 filtered out"},
-        {{"--exact", "parse_send"}, "running 1 test", "1 passed; 0 failed; 0 ignored; 0 measured; 42 filtered out"},
-        {{"--skip", "live"}, "running 27 tests", "27 passed; 0 failed; 0 ignored; 0 measured; 16 filtered out"},
-        {{"--skip", "live", "--exact"}, "running 43 tests", "43 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out"},
-        {{"nothing_is_called_this"}, "running 0 tests", "0 passed; 0 failed; 0 ignored; 0 measured; 43 filtered out"},
+        {{"--exact", "parse_send"},
+         "running 1 test",
+         "1 passed; 0 failed; 0 ignored; 0 measured; 42 filtered out"},
+        {{"--skip", "live"},
+         "running 27 tests",
+         "27 passed; 0 failed; 0 ignored; 0 measured; 16 filtered out"},
+        {{"--skip", "live", "--exact"},
+         "running 43 tests",
+         "43 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out"},
+        {{"nothing_is_called_this"},
+         "running 0 tests",
+         "0 passed; 0 failed; 0 ignored; 0 measured; 43 filtered out"},
         {{"--ignored"}, "running 0 tests", "0 passed; 0 failed; 0 ignored; 0 measured; 43 filtered out"},
-        {{"--include-ignored"}, "running 43 tests", "43 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out"},
+        {{"--include-ignored"},
+         "running 43 tests",
+         "43 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out"},
         {{"--bench"}, "running 43 tests", "0 passed; 0 failed; 43 ignored; 0 measured; 0 filtered out"},
     };
     for (const auto& [args, running, counts] : cases) {
@@ -115,15 +156,13 @@ TEST(CheckProgram, SelectionCounts) {
         const ProgramRun run = run_program(CLI_PARSE_BIN, args, parallel);
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(run.out.starts_with("\n" + running + "\n")) << run.out;
-        EXPECT_TRUE(masked(run.out).ends_with("\ntest result: ok. " + counts +
-                                              "; finished in T.TTs\n\n"))
+        EXPECT_TRUE(masked(run.out).ends_with("\ntest result: ok. " + counts + "; finished in T.TTs\n\n"))
             << run.out;
     }
 }
 
 TEST(CheckProgram, SerialRunWritesTheNameBeforeTheResult) {
-    const ProgramRun run =
-        run_program(CLI_PARSE_BIN, {"--test-threads", "1", "parse_setup"}, {});
+    const ProgramRun run = run_program(CLI_PARSE_BIN, {"--test-threads", "1", "parse_setup"}, {});
     EXPECT_EQ(masked(run.out),
               "\nrunning 2 tests\n"
               "test parse_setup ... ok\n"
@@ -133,8 +172,8 @@ TEST(CheckProgram, SerialRunWritesTheNameBeforeTheResult) {
 }
 
 TEST(CheckProgram, ShuffleIsRepeatableBySeed) {
-    const std::vector<std::string> args{"-Xunstable-options", "--shuffle-seed", "7",
-                                        "--test-threads", "1", "parse_live"};
+    const std::vector<std::string> args{"-Xunstable-options", "--shuffle-seed", "7", "--test-threads", "1",
+                                        "parse_live"};
     const ProgramRun first = run_program(CLI_PARSE_BIN, args, unstable);
     const ProgramRun second = run_program(CLI_PARSE_BIN, args, unstable);
     EXPECT_TRUE(first.out.starts_with("\nrunning 15 tests (shuffle seed: 7)\n")) << first.out;
@@ -183,7 +222,9 @@ TEST(CheckProgram, UnusableThreadCountStopsBeforeAnyOutput) {
         EXPECT_EQ(run.out, "");
         const std::regex report(
             "\nthread 'main' \\([0-9]+\\) panicked at runner/execution/worker_count\\.cpp:[0-9]+:[0-9]+:\n"
-            "CHECK_THREADS is `" + value + "`, should be a positive integer\\.\n"
+            "CHECK_THREADS is `" +
+            value +
+            "`, should be a positive integer\\.\n"
             "note: run with `CHECK_BACKTRACE=1` environment variable to display a backtrace\n");
         EXPECT_TRUE(std::regex_match(run.err, report)) << run.err;
     }
@@ -199,9 +240,11 @@ TEST(CheckProgram, RunnerStopsNameTheirPlaceInTheProject) {
         Environment environment;
         std::string place;
     } stops[] = {
-        {{"-X", "unstable-options"}, {{"CHECK_UNSTABLE", "1"}, {"CHECK_SHUFFLE_SEED", "abc"}},
+        {{"-X", "unstable-options"},
+         {{"CHECK_UNSTABLE", "1"}, {"CHECK_SHUFFLE_SEED", "abc"}},
          "runner/options/environment.cpp"},
-        {{"-X", "unstable-options", "--report-time"}, {{"CHECK_UNSTABLE", "1"}, {"CHECK_TIME_DOC", "5"}},
+        {{"-X", "unstable-options", "--report-time"},
+         {{"CHECK_UNSTABLE", "1"}, {"CHECK_TIME_DOC", "5"}},
          "runner/options/environment.cpp"},
         {{}, {{"CHECK_THREADS", "x"}}, "runner/execution/worker_count.cpp"},
     };
@@ -216,8 +259,7 @@ TEST(CheckProgram, RunnerStopsNameTheirPlaceInTheProject) {
 }
 
 TEST(CheckProgram, BacktraceVariableReplacesTheHint) {
-    const ProgramRun run =
-        run_program(CLI_PARSE_BIN, {}, {{"CHECK_THREADS", "x"}, {"CHECK_BACKTRACE", "1"}});
+    const ProgramRun run = run_program(CLI_PARSE_BIN, {}, {{"CHECK_THREADS", "x"}, {"CHECK_BACKTRACE", "1"}});
     EXPECT_EQ(run.status, 101);
     EXPECT_EQ(run.err.find("note: run with"), std::string::npos);
     EXPECT_NE(run.err.find("stack backtrace:\n"), std::string::npos) << run.err;
@@ -263,12 +305,11 @@ const std::string equality_report =
     "assertion `left == right` failed\n"
     "  left: 300\n"
     " right: 500\n";
-const std::string hint =
-    "note: run with `CHECK_BACKTRACE=1` environment variable to display a backtrace\n";
+const std::string hint = "note: run with `CHECK_BACKTRACE=1` environment variable to display a backtrace\n";
 
 TEST(FixtureProgram, OneFailure) {
-    const ProgramRun run = run_program(
-        RUNNER_FIXTURE_BIN, {"--exact", "fail_equality", "pass_plain", "--test-threads", "1"});
+    const ProgramRun run =
+        run_program(RUNNER_FIXTURE_BIN, {"--exact", "fail_equality", "pass_plain", "--test-threads", "1"});
     EXPECT_EQ(run.status, 101);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(masked(run.out),
@@ -309,7 +350,8 @@ TEST(FixtureProgram, TerseFailureAfterTenPasses) {
 }
 
 TEST(FixtureProgram, ShouldFailFormsAndPayloads) {
-    const ProgramRun run = run_program(RUNNER_FIXTURE_BIN, {"--test-threads", "1", "should_fail", "returned", "std_exc"});
+    const ProgramRun run =
+        run_program(RUNNER_FIXTURE_BIN, {"--test-threads", "1", "should_fail", "returned", "std_exc"});
     EXPECT_EQ(run.status, 101);
     const std::string out = masked(run.out);
     for (const char* line : {
@@ -350,13 +392,14 @@ TEST(FixtureProgram, IgnoredChecks) {
                   fixture_filtered_out(2) + "; finished in T.TTs\n\n");
     const std::string log = e2e::temporary_path("log");
     run_program(RUNNER_FIXTURE_BIN, {"ignored", "--logfile", log, "--test-threads", "1"});
-    EXPECT_EQ(e2e::read_file(log), "ignored ignored_plain\nignored: not on this machine ignored_with_reason\n");
+    EXPECT_EQ(e2e::read_file(log),
+              "ignored ignored_plain\nignored: not on this machine ignored_with_reason\n");
     std::remove(log.c_str());
 }
 
 TEST(FixtureProgram, CapturedOutputStaysWithItsCheck) {
-    const ProgramRun shown = run_program(
-        RUNNER_FIXTURE_BIN, {"--show-output", "pass_", "--test-threads", "1"}, parallel);
+    const ProgramRun shown =
+        run_program(RUNNER_FIXTURE_BIN, {"--show-output", "pass_", "--test-threads", "1"}, parallel);
     EXPECT_EQ(shown.err, "");
     EXPECT_NE(shown.out.find("\n---- pass_helper_thread_output stdout ----\n"
                              "from the helper thread\n\n"),
@@ -368,10 +411,9 @@ TEST(FixtureProgram, CapturedOutputStaysWithItsCheck) {
         << shown.out;
 
     // Straight to the console, where it lands in the middle of the report's line.
-    const ProgramRun uncaptured = run_program(
-        RUNNER_FIXTURE_BIN, {"--no-capture", "--test-threads", "1", "--exact", "pass_printing"});
-    EXPECT_NE(uncaptured.out.find("test pass_printing ... to standard output\nok\n"),
-              std::string::npos)
+    const ProgramRun uncaptured =
+        run_program(RUNNER_FIXTURE_BIN, {"--no-capture", "--test-threads", "1", "--exact", "pass_printing"});
+    EXPECT_NE(uncaptured.out.find("test pass_printing ... to standard output\nok\n"), std::string::npos)
         << uncaptured.out;
     EXPECT_EQ(uncaptured.err, "to standard error\n");
 }
@@ -384,32 +426,33 @@ TEST(FixtureProgram, FatalEndShowsTheCapturedOutputFirst) {
 
 TEST(FixtureProgram, FailFastReportsNothingAfterTheFirstFailure) {
     const Environment environment{{"CHECK_UNSTABLE", "1"}};
-    const ProgramRun serial = run_program(
-        RUNNER_FIXTURE_BIN,
-        {"-Xunstable-options", "--fail-fast", "--test-threads", "1", "terse"}, environment);
+    const ProgramRun serial =
+        run_program(RUNNER_FIXTURE_BIN, {"-Xunstable-options", "--fail-fast", "--test-threads", "1", "terse"},
+                    environment);
     EXPECT_EQ(serial.status, 101);
     EXPECT_NE(serial.out.find("test terse_11_fails ... FAILED\n\nfailures:"), std::string::npos);
     EXPECT_EQ(serial.out.find("terse_12"), std::string::npos);
-    EXPECT_NE(masked(serial.out).find("test result: FAILED. 10 passed; 1 failed; 0 ignored; "
-                                      "0 measured; " + fixture_filtered_out(12)),
+    EXPECT_NE(masked(serial.out)
+                  .find("test result: FAILED. 10 passed; 1 failed; 0 ignored; "
+                        "0 measured; " +
+                        fixture_filtered_out(12)),
               std::string::npos);
 
     // The slow check is still asleep when the failure arrives: abandoned, never reported.
-    const ProgramRun parallel_run = run_program(
-        RUNNER_FIXTURE_BIN,
-        {"-Xunstable-options", "--fail-fast", "--test-threads", "2", "--exact", "slow_sleeps",
-         "fail_equality"},
-        environment);
+    const ProgramRun parallel_run = run_program(RUNNER_FIXTURE_BIN,
+                                                {"-Xunstable-options", "--fail-fast", "--test-threads", "2",
+                                                 "--exact", "slow_sleeps", "fail_equality"},
+                                                environment);
     EXPECT_EQ(parallel_run.status, 101);
     EXPECT_EQ(parallel_run.out.find("slow_sleeps"), std::string::npos) << parallel_run.out;
     EXPECT_NE(parallel_run.out.find("test result: FAILED. 0 passed; 1 failed;"), std::string::npos);
 }
 
 TEST(FixtureProgram, TimeLimitFailures) {
-    const ProgramRun run = run_program(
-        RUNNER_FIXTURE_BIN,
-        {"-Xunstable-options", "--ensure-time", "--test-threads", "1", "--exact", "slow_sleeps"},
-        {{"CHECK_UNSTABLE", "1"}, {"CHECK_TIME_INTEGRATION", "10,100"}});
+    const ProgramRun run =
+        run_program(RUNNER_FIXTURE_BIN,
+                    {"-Xunstable-options", "--ensure-time", "--test-threads", "1", "--exact", "slow_sleeps"},
+                    {{"CHECK_UNSTABLE", "1"}, {"CHECK_TIME_INTEGRATION", "10,100"}});
     EXPECT_EQ(run.status, 101);
     EXPECT_EQ(masked(run.out),
               "\nrunning 1 test\n"
@@ -420,16 +463,17 @@ TEST(FixtureProgram, TimeLimitFailures) {
               "\ntest result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; " +
                   fixture_filtered_out(1) + "; finished in T.TTs\n\n");
 
-    const ProgramRun terse = run_program(
-        RUNNER_FIXTURE_BIN,
-        {"-Xunstable-options", "--ensure-time", "--format", "terse", "--exact", "slow_sleeps"},
-        {{"CHECK_UNSTABLE", "1"}, {"CHECK_TIME_INTEGRATION", "10,100"}});
-    EXPECT_TRUE(masked(terse.out).ends_with("slow_sleeps --- FAILED\n"
-                                            "\nfailures:\n"
-                                            "\nfailures:\n"
-                                            "\ntest result: FAILED. 0 passed; 1 failed; 0 ignored; "
-                                            "0 measured; " + fixture_filtered_out(1) +
-                                            "; finished in T.TTs\n\n"))
+    const ProgramRun terse =
+        run_program(RUNNER_FIXTURE_BIN,
+                    {"-Xunstable-options", "--ensure-time", "--format", "terse", "--exact", "slow_sleeps"},
+                    {{"CHECK_UNSTABLE", "1"}, {"CHECK_TIME_INTEGRATION", "10,100"}});
+    EXPECT_TRUE(
+        masked(terse.out).ends_with("slow_sleeps --- FAILED\n"
+                                    "\nfailures:\n"
+                                    "\nfailures:\n"
+                                    "\ntest result: FAILED. 0 passed; 1 failed; 0 ignored; "
+                                    "0 measured; " +
+                                    fixture_filtered_out(1) + "; finished in T.TTs\n\n"))
         << terse.out;
 }
 

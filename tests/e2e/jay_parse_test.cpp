@@ -15,7 +15,9 @@ namespace {
 using e2e::ProgramRun;
 
 // Each word is passed as one argument, unsplit, as a shell would after quoting.
-ProgramRun jay_parse(const std::vector<std::string>& words) { return e2e::run_program(JAY_PARSE_BIN, words); }
+ProgramRun jay_parse(const std::vector<std::string>& words) {
+    return e2e::run_program(JAY_PARSE_BIN, words);
+}
 
 TEST(JayParse, PrintsTheRenderingOfAParsedCommand) {
     struct Row {
@@ -39,7 +41,8 @@ TEST(JayParse, PrintsTheRenderingOfAParsedCommand) {
 }
 
 TEST(JayParse, HelpGoesToStandardOutputWithSuccess) {
-    for (const auto& words : {std::vector<std::string>{}, {"--help"}, {"help"}, {"live"}, {"signoff", "-h"}}) {
+    for (const auto& words :
+         {std::vector<std::string>{}, {"--help"}, {"help"}, {"live"}, {"signoff", "-h"}}) {
         SCOPED_TRACE(testing::PrintToString(words));
         const ProgramRun run = jay_parse(words);
         EXPECT_EQ(run.status, 0);
@@ -49,8 +52,12 @@ TEST(JayParse, HelpGoesToStandardOutputWithSuccess) {
 }
 
 TEST(JayParse, RefusalsGoToStandardErrorWithStatusTwo) {
-    for (const auto& words : {std::vector<std::string>{"foobar"}, {"setup"}, {"poll", "myid", "--timeout", "ten"},
-                              {"doctor", "--fix=yes"}, {"live", "frobnicate"}, {"send", "\xff"}}) {
+    for (const auto& words : {std::vector<std::string>{"foobar"},
+                              {"setup"},
+                              {"poll", "myid", "--timeout", "ten"},
+                              {"doctor", "--fix=yes"},
+                              {"live", "frobnicate"},
+                              {"send", "\xff"}}) {
         SCOPED_TRACE(testing::PrintToString(words));
         const ProgramRun run = jay_parse(words);
         EXPECT_EQ(run.status, 2);

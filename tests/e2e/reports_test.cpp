@@ -245,7 +245,8 @@ TEST(JunitReport, ABenchmarkIsATestcaseOfItsOwnClass) {
     const ProgramRun run = run_format(RUNNER_FIXTURE_BIN, "junit", measured_pair);
     EXPECT_EQ(run.status, 0);
     expect_valid_junit(run.out);
-    EXPECT_EQ(xpath(run.out, "string(//testcase[@classname='benchmark::integration']/@name)"), "bench_sum_page");
+    EXPECT_EQ(xpath(run.out, "string(//testcase[@classname='benchmark::integration']/@name)"),
+              "bench_sum_page");
     EXPECT_EQ(xpath(run.out, "count(//testcase)"), "2");
     EXPECT_EQ(xpath(run.out, "//testcase[@name='bench_sum_page']/@time > 0"), "true");
 }

@@ -48,8 +48,9 @@ inline void write_file(const std::string& path, std::string_view bytes) {
 
 // The variables a test farm sets for the programs it runs; the runner reads them too.
 inline bool is_test_farm_variable(std::string_view name) {
-    for (const std::string_view farm : {"TEST_TOTAL_SHARDS", "TEST_SHARD_INDEX", "TEST_SHARD_STATUS_FILE",
-                                        "XML_OUTPUT_FILE", "TEST_PREMATURE_EXIT_FILE", "TESTBRIDGE_TEST_ONLY"}) {
+    for (const std::string_view farm :
+         {"TEST_TOTAL_SHARDS", "TEST_SHARD_INDEX", "TEST_SHARD_STATUS_FILE", "XML_OUTPUT_FILE",
+          "TEST_PREMATURE_EXIT_FILE", "TESTBRIDGE_TEST_ONLY"}) {
         if (name == farm) return true;
     }
     return false;

@@ -12,8 +12,8 @@
 
 namespace {
 
-using arg_parser::Action, arg_parser::Arg, arg_parser::ArgGroup, arg_parser::Command, arg_parser::DefinitionArena,
-    arg_parser::ValueType;
+using arg_parser::Action, arg_parser::Arg, arg_parser::ArgGroup, arg_parser::Command,
+    arg_parser::DefinitionArena, arg_parser::ValueType;
 
 // Made in place throughout, so every list of the tree comes from `arena`.
 Command build_notes_command(DefinitionArena* arena) {
@@ -29,8 +29,10 @@ Command build_notes_command(DefinitionArena* arena) {
     Command& book = root.add_subcommand("book");
     book.about("Work with books").subcommand_required();
     book.add_subcommand("open").arg(Arg::positional("name").required());
-    book.add_subcommand("list").arg(
-        Arg::positional("words").action(Action::Append).values_per_occurrence(1, arg_parser::unbounded).trailing());
+    book.add_subcommand("list").arg(Arg::positional("words")
+                                        .action(Action::Append)
+                                        .values_per_occurrence(1, arg_parser::unbounded)
+                                        .trailing());
     return root;
 }
 
@@ -48,7 +50,8 @@ std::vector<std::string> outcomes_of(const Command& command) {
     for (const auto& argv : command_lines) {
         const auto outcome = arg_parser::parse(command, argv);
         outcomes.push_back(arg_parser_test::describe(outcome));
-        if (const auto* error = std::get_if<arg_parser::Error>(&outcome)) outcomes.push_back(error->render_for_person());
+        if (const auto* error = std::get_if<arg_parser::Error>(&outcome))
+            outcomes.push_back(error->render_for_person());
     }
     return outcomes;
 }

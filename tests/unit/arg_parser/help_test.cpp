@@ -135,8 +135,8 @@ TEST(Help, RequiredOptionsAndListsInTheUsageLine) {
 
 TEST(Help, ADefaultNamedByTheHelpTextIsShownOnce) {
     using arg_parser::Arg, arg_parser::Command;
-    const Command command =
-        Command("wait").arg(Arg::option("timeout", "timeout").default_value("500").help("Wait this long (default: 500)"));
+    const Command command = Command("wait").arg(
+        Arg::option("timeout", "timeout").default_value("500").help("Wait this long (default: 500)"));
     EXPECT_NE(command.render_help().find("Wait this long (default: 500)\n"), std::string::npos);
     EXPECT_EQ(command.render_help().find("(default: 500) (default: 500)"), std::string::npos);
 }

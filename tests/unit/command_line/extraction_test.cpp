@@ -75,12 +75,15 @@ TEST(Extraction, NamesTheFirstMissingRequiredFieldInFieldOrder) {
         // `mode` missing ends the reads, so the wrongly typed `timeout` after it is never read.
         {with_subcommand("poll", Matches().add_value("id", "x").add_value("timeout", "not a number")),
          "error: the following required argument was not provided: mode"},
-        {with_subcommand("_psyche-wrapper",
-                         Matches().add_value("self_id", "me").add_value("period", std::uint64_t{30}).add_value("session_name", "s")),
+        {with_subcommand("_psyche-wrapper", Matches()
+                                                .add_value("self_id", "me")
+                                                .add_value("period", std::uint64_t{30})
+                                                .add_value("session_name", "s")),
          "error: the following required argument was not provided: gen"},
         {with_subcommand("live", with_subcommand("timed-pulse", Matches().add_value("self_id", "me"))),
          "error: the following required argument was not provided: time_spec"},
-        {with_subcommand("live", with_subcommand("stop")), "error: the following required argument was not provided: all"},
+        {with_subcommand("live", with_subcommand("stop")),
+         "error: the following required argument was not provided: all"},
         {with_subcommand("live"), "error: a subcommand is required but one was not provided"},
         // Optional fields and lists read absent as None and [].
         {with_subcommand("send", Matches().add_value("target", "t").add_value("deferred", false)),
@@ -95,12 +98,14 @@ TEST(Extraction, NamesTheFirstMissingRequiredFieldInFieldOrder) {
 }
 
 TEST(Extraction, AWronglyTypedValueIsADefectNotAnError) {
-    Matches results = with_subcommand("setup", Matches().add_value("id", std::uint64_t{7}).add_value("mode", "m"));
+    Matches results =
+        with_subcommand("setup", Matches().add_value("id", std::uint64_t{7}).add_value("mode", "m"));
     try {
         (void)Commands::from_parse_results(results);
         FAIL() << "no failure raised";
     } catch (const arg_parser::DefinitionMismatch& failure) {
-        EXPECT_TRUE(std::string_view(failure.what()).starts_with("Mismatch between definition and access of `id`. "))
+        EXPECT_TRUE(
+            std::string_view(failure.what()).starts_with("Mismatch between definition and access of `id`. "))
             << failure.what();
     }
 }
@@ -112,20 +117,44 @@ TEST(Extraction, CliHasNoCommandForAMissingOrUnknownSubcommand) {
     EXPECT_EQ(outcome_of(Cli::from_parse_results(foobar)), "no command");
     // A known name goes through the command's own reads, errors included.
     Matches setup = with_subcommand("setup", Matches().add_value("id", "x"));
-    EXPECT_EQ(outcome_of(Cli::from_parse_results(setup)), "error: the following required argument was not provided: mode");
+    EXPECT_EQ(outcome_of(Cli::from_parse_results(setup)),
+              "error: the following required argument was not provided: mode");
     Matches whoami = with_subcommand("whoami");
     EXPECT_EQ(outcome_of(Cli::from_parse_results(whoami)), "Whoami");
 }
 
 TEST(Extraction, KnowsExactlyThePrimaryNames) {
-    for (const char* name : {"setup", "poll", "send", "ring", "list", "whoami", "stop", "cleanup-session", "gsd-setup",
-                             "reboot", "signoff", "stash", "reply", "session-resume", "plugin-session-start", "live",
-                             "hook-subagent-start", "hook-subagent-stop", "list-working", "_psyche-wrapper",
-                             "_spine-wrapper", "_touch-wrapper", "hook-check", "hook-idle", "hook-prompt", "doctor",
+    for (const char* name : {"setup",
+                             "poll",
+                             "send",
+                             "ring",
+                             "list",
+                             "whoami",
+                             "stop",
+                             "cleanup-session",
+                             "gsd-setup",
+                             "reboot",
+                             "signoff",
+                             "stash",
+                             "reply",
+                             "session-resume",
+                             "plugin-session-start",
+                             "live",
+                             "hook-subagent-start",
+                             "hook-subagent-stop",
+                             "list-working",
+                             "_psyche-wrapper",
+                             "_spine-wrapper",
+                             "_touch-wrapper",
+                             "hook-check",
+                             "hook-idle",
+                             "hook-prompt",
+                             "doctor",
                              "_echo-commune"}) {
         EXPECT_TRUE(Commands::knows_name(name)) << name;
     }
-    for (const char* name : {"deliver", "ask", "Setup", "setup ", "set", "echo-commune", "", "help", "start"}) {
+    for (const char* name :
+         {"deliver", "ask", "Setup", "setup ", "set", "echo-commune", "", "help", "start"}) {
         EXPECT_FALSE(Commands::knows_name(name)) << name;
     }
 }

@@ -44,12 +44,33 @@ struct Subcommand {
 };
 
 const Subcommand top_level[] = {
-    {"setup", false}, {"poll", false}, {"send", false}, {"ring", false}, {"list", false}, {"whoami", false},
-    {"stop", false}, {"cleanup-session", false}, {"gsd-setup", false}, {"reboot", false}, {"signoff", true},
-    {"stash", true}, {"reply", true}, {"session-resume", false}, {"plugin-session-start", false}, {"live", false},
-    {"hook-subagent-start", true}, {"hook-subagent-stop", true}, {"list-working", false}, {"_psyche-wrapper", true},
-    {"_spine-wrapper", true}, {"_touch-wrapper", true}, {"hook-check", true}, {"hook-idle", true},
-    {"hook-prompt", true}, {"doctor", false}, {"_echo-commune", true},
+    {"setup", false},
+    {"poll", false},
+    {"send", false},
+    {"ring", false},
+    {"list", false},
+    {"whoami", false},
+    {"stop", false},
+    {"cleanup-session", false},
+    {"gsd-setup", false},
+    {"reboot", false},
+    {"signoff", true},
+    {"stash", true},
+    {"reply", true},
+    {"session-resume", false},
+    {"plugin-session-start", false},
+    {"live", false},
+    {"hook-subagent-start", true},
+    {"hook-subagent-stop", true},
+    {"list-working", false},
+    {"_psyche-wrapper", true},
+    {"_spine-wrapper", true},
+    {"_touch-wrapper", true},
+    {"hook-check", true},
+    {"hook-idle", true},
+    {"hook-prompt", true},
+    {"doctor", false},
+    {"_echo-commune", true},
 };
 
 TEST(Grammar, RootHelpListsTheVisibleSubcommandsInOrderAndNoAlias) {
@@ -77,9 +98,11 @@ TEST(Grammar, HiddenSubcommandsStillAnswerTheirOwnHelp) {
     EXPECT_NE(signoff.find("Deprecated: use `live signoff` instead"), std::string::npos) << signoff;
     EXPECT_NE(signoff.find("HAS_PSYCHE"), std::string::npos) << signoff;
     const std::string wrapper = help_for({"help", "_psyche-wrapper"});
-    EXPECT_NE(wrapper.find("Hidden: Psyche wrapper loop (spawned by live start)"), std::string::npos) << wrapper;
+    EXPECT_NE(wrapper.find("Hidden: Psyche wrapper loop (spawned by live start)"), std::string::npos)
+        << wrapper;
     const std::string live_signoff = help_for({"live", "signoff", "-h"});
-    EXPECT_NE(live_signoff.find("Optional final commune message bundled with signoff"), std::string::npos) << live_signoff;
+    EXPECT_NE(live_signoff.find("Optional final commune message bundled with signoff"), std::string::npos)
+        << live_signoff;
 }
 
 // The definition's lists as vectors, which print when an expectation fails.
@@ -89,7 +112,8 @@ std::vector<T> as_vector(std::span<const T> items) {
 }
 
 std::string upper(std::string id) {
-    std::ranges::transform(id, id.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::ranges::transform(id, id.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return id;
 }
 
@@ -124,10 +148,33 @@ TEST(Grammar, SubcommandsInVariantOrderWithTheirGroups) {
     EXPECT_EQ(root.groups().front().name(), "Cli");
     EXPECT_TRUE(root.groups().front().members().empty());
 
-    const char* groups[] = {"Setup", "Poll", "Send", "Ring", "List", "Whoami", "Stop", "CleanupSession", "GsdSetup",
-                            "Reboot", "Signoff", "Stash", "Reply", "SessionResume", "PluginSessionStart", "Live",
-                            "HookSubagentStart", "HookSubagentStop", "ListWorking", "PsycheWrapper", "SpineWrapper",
-                            "TouchWrapper", "HookCheck", "HookIdle", "HookPrompt", "Doctor", "EchoCommune"};
+    const char* groups[] = {"Setup",
+                            "Poll",
+                            "Send",
+                            "Ring",
+                            "List",
+                            "Whoami",
+                            "Stop",
+                            "CleanupSession",
+                            "GsdSetup",
+                            "Reboot",
+                            "Signoff",
+                            "Stash",
+                            "Reply",
+                            "SessionResume",
+                            "PluginSessionStart",
+                            "Live",
+                            "HookSubagentStart",
+                            "HookSubagentStop",
+                            "ListWorking",
+                            "PsycheWrapper",
+                            "SpineWrapper",
+                            "TouchWrapper",
+                            "HookCheck",
+                            "HookIdle",
+                            "HookPrompt",
+                            "Doctor",
+                            "EchoCommune"};
     ASSERT_EQ(root.subcommands().size(), std::size(top_level));
     for (std::size_t i = 0; i < std::size(top_level); ++i) {
         const Command& sub = root.subcommands()[i];
@@ -145,11 +192,20 @@ TEST(Grammar, SubcommandsInVariantOrderWithTheirGroups) {
     ASSERT_EQ(live.groups().size(), 1u);
     EXPECT_EQ(live.groups().front().name(), "Live");
     EXPECT_TRUE(live.groups().front().members().empty());
-    const std::pair<const char*, const char*> live_names[] = {
-        {"start", "Start"}, {"stop", "Stop"}, {"list", "List"}, {"commune", "Commune"}, {"pulse-wait", "PulseWait"},
-        {"list-psyches", "ListPsyches"}, {"context-save", "ContextSave"}, {"psyche-download", "PsycheDownload"},
-        {"clear-psyche", "ClearPsyche"}, {"revive", "Revive"}, {"boot-spine", "BootSpine"},
-        {"timed-pulse", "TimedPulse"}, {"signoff", "Signoff"}, {"amend-signoff", "AmendSignoff"}};
+    const std::pair<const char*, const char*> live_names[] = {{"start", "Start"},
+                                                              {"stop", "Stop"},
+                                                              {"list", "List"},
+                                                              {"commune", "Commune"},
+                                                              {"pulse-wait", "PulseWait"},
+                                                              {"list-psyches", "ListPsyches"},
+                                                              {"context-save", "ContextSave"},
+                                                              {"psyche-download", "PsycheDownload"},
+                                                              {"clear-psyche", "ClearPsyche"},
+                                                              {"revive", "Revive"},
+                                                              {"boot-spine", "BootSpine"},
+                                                              {"timed-pulse", "TimedPulse"},
+                                                              {"signoff", "Signoff"},
+                                                              {"amend-signoff", "AmendSignoff"}};
     ASSERT_EQ(live.subcommands().size(), std::size(live_names));
     for (std::size_t i = 0; i < std::size(live_names); ++i) {
         const Command& sub = live.subcommands()[i];

@@ -23,8 +23,8 @@ std::string describe(const Extracted<Cli>& outcome) {
     if (const auto* cli = std::get_if<Cli>(&outcome)) {
         return cli->command ? rendered(*cli->command) : "(no command)";
     }
-    return "error of kind " + std::to_string(static_cast<int>(std::get<arg_parser::Error>(outcome).kind())) + ": " +
-           std::get<arg_parser::Error>(outcome).render_diagnostic();
+    return "error of kind " + std::to_string(static_cast<int>(std::get<arg_parser::Error>(outcome).kind())) +
+           ": " + std::get<arg_parser::Error>(outcome).render_diagnostic();
 }
 
 std::string describe(const std::variant<std::string, ErrorKind>& expected) {
@@ -41,8 +41,10 @@ bool matches(const Extracted<Cli>& outcome, const std::variant<std::string, Erro
     return cli && cli->command && rendered(*cli->command) == std::get<std::string>(expected);
 }
 
-const std::string poll_defaults = R"(mode: "listen", setup: false, live: false, psyche: false, timeout: 500, session_id: None, pulse_interval: None })";
-const std::string send_from = R"(Send { target: "target", from: Some("from"), reply_to: None, deferred: false })";
+const std::string poll_defaults =
+    R"(mode: "listen", setup: false, live: false, psyche: false, timeout: 500, session_id: None, pulse_interval: None })";
+const std::string send_from =
+    R"(Send { target: "target", from: Some("from"), reply_to: None, deferred: false })";
 const std::string ring_from = R"(Ring { target: "target", from: Some("from") })";
 
 const Row top_level_rows[] = {
@@ -74,7 +76,8 @@ const Row top_level_rows[] = {
     {{"send", "target", "--reply-to", "myid"},
      R"(Send { target: "target", from: None, reply_to: Some("myid"), deferred: false })"},
     {{"send", "target"}, R"(Send { target: "target", from: None, reply_to: None, deferred: false })"},
-    {{"send", "--deferred", "target"}, R"(Send { target: "target", from: None, reply_to: None, deferred: true })"},
+    {{"send", "--deferred", "target"},
+     R"(Send { target: "target", from: None, reply_to: None, deferred: true })"},
     {{"send", "target", "from", "extra"}, ErrorKind::UnexpectedValue},
     {{"deliver", "target", "from"}, send_from},
     {{"ask", "target", "from"}, ring_from},
@@ -126,7 +129,8 @@ const Row top_level_rows[] = {
     {{"signoff", "--help"}, ErrorKind::HelpRequested},
     {{"send", "a b"}, R"(Send { target: "a b", from: None, reply_to: None, deferred: false })"},
     {{"send", ""}, R"(Send { target: "", from: None, reply_to: None, deferred: false })"},
-    {{"send", "\xc3\xa9\xe2\x9c\x93"}, "Send { target: \"\xc3\xa9\xe2\x9c\x93\", from: None, reply_to: None, deferred: false }"},
+    {{"send", "\xc3\xa9\xe2\x9c\x93"},
+     "Send { target: \"\xc3\xa9\xe2\x9c\x93\", from: None, reply_to: None, deferred: false }"},
     {{"send", "\xed\xa0\x80"}, ErrorKind::InvalidUtf8},  // an unpaired surrogate
     {{"send", "\xff"}, ErrorKind::InvalidUtf8},
 };
@@ -134,9 +138,12 @@ const Row top_level_rows[] = {
 const Row live_rows[] = {
     {{"live", "start", "waffle"}, R"(Live { command: Start { id: "waffle", period: None } })"},
     {{"live", "revive", "myid"}, R"(Live { command: Revive { id: "myid", period: None } })"},
-    {{"live", "start", "waffle", "--period", "600"}, R"(Live { command: Start { id: "waffle", period: Some(600) } })"},
-    {{"live", "revive", "myid", "--period", "300"}, R"(Live { command: Revive { id: "myid", period: Some(300) } })"},
-    {{"live", "start", "--period", "600", "waffle"}, R"(Live { command: Start { id: "waffle", period: Some(600) } })"},
+    {{"live", "start", "waffle", "--period", "600"},
+     R"(Live { command: Start { id: "waffle", period: Some(600) } })"},
+    {{"live", "revive", "myid", "--period", "300"},
+     R"(Live { command: Revive { id: "myid", period: Some(300) } })"},
+    {{"live", "start", "--period", "600", "waffle"},
+     R"(Live { command: Start { id: "waffle", period: Some(600) } })"},
     {{"live", "stop", "myid"}, R"(Live { command: Stop { id: Some("myid"), all: false } })"},
     {{"live", "stop", "--all"}, "Live { command: Stop { id: None, all: true } }"},
     {{"live", "stop", "myid", "--all"}, R"(Live { command: Stop { id: Some("myid"), all: true } })"},
@@ -151,15 +158,18 @@ const Row live_rows[] = {
     {{"live", "start", "waffle", "--period", "18446744073709551616"}, ErrorKind::InvalidNumber},
     {{"live", "context-save", "selfid", "summary", "text"},
      R"(Live { command: ContextSave { self_id: "selfid", summary: ["summary", "text"] } })"},
-    {{"live", "context-save", "selfid"}, R"(Live { command: ContextSave { self_id: "selfid", summary: [] } })"},
+    {{"live", "context-save", "selfid"},
+     R"(Live { command: ContextSave { self_id: "selfid", summary: [] } })"},
     {{"live", "context-save", "selfid", "summary", "--all"},
      R"(Live { command: ContextSave { self_id: "selfid", summary: ["summary", "--all"] } })"},
     {{"live", "context-save", "selfid", "--all"}, ErrorKind::UnknownArgument},
-    {{"live", "psyche-download", "selfid"}, R"(Live { command: PsycheDownload { self_id: Some("selfid") } })"},
+    {{"live", "psyche-download", "selfid"},
+     R"(Live { command: PsycheDownload { self_id: Some("selfid") } })"},
     {{"live", "clear-psyche", "selfid"}, R"(Live { command: ClearPsyche { self_id: Some("selfid") } })"},
     {{"live", "amend-signoff", "quill", "extra", "work", "done"},
      R"(Live { command: AmendSignoff { self_id: "quill", message: ["extra", "work", "done"] } })"},
-    {{"live", "timed-pulse", "me", "10m"}, R"(Live { command: TimedPulse { self_id: "me", time_spec: "10m", message: [] } })"},
+    {{"live", "timed-pulse", "me", "10m"},
+     R"(Live { command: TimedPulse { self_id: "me", time_spec: "10m", message: [] } })"},
     {{"live", "timed-pulse", "me", "10m", "wake", "-v"},
      R"(Live { command: TimedPulse { self_id: "me", time_spec: "10m", message: ["wake", "-v"] } })"},
     {{"live", "timed-pulse", "me"}, ErrorKind::MissingRequiredArgument},
@@ -167,7 +177,8 @@ const Row live_rows[] = {
      R"(Live { command: Signoff { id: "myid", has_psyche: Some("text"), message: Some("done") } })"},
     {{"live", "signoff", "myid", "--message=bye now"},
      R"(Live { command: Signoff { id: "myid", has_psyche: None, message: Some("bye now") } })"},
-    {{"live", "signoff", "myid"}, R"(Live { command: Signoff { id: "myid", has_psyche: None, message: None } })"},
+    {{"live", "signoff", "myid"},
+     R"(Live { command: Signoff { id: "myid", has_psyche: None, message: None } })"},
     {{"live", "boot-spine", "spine"}, R"(Live { command: BootSpine { id: "spine" } })"},
     {{"live"}, ErrorKind::HelpWhenEmpty},
     {{"live", "frobnicate"}, ErrorKind::UnknownSubcommand},
@@ -180,13 +191,18 @@ void expect_outcomes(std::span<const Row> rows) {
         std::vector<std::string> arguments{"jay"};
         arguments.insert(arguments.end(), words.begin(), words.end());
         const Extracted<Cli> outcome = parse_command_line(arguments);
-        EXPECT_TRUE(matches(outcome, expected)) << "got      " << describe(outcome) << "\nexpected " << describe(expected);
+        EXPECT_TRUE(matches(outcome, expected))
+            << "got      " << describe(outcome) << "\nexpected " << describe(expected);
     }
 }
 
-TEST(ParseCommandLine, TopLevelCommandLines) { expect_outcomes(top_level_rows); }
+TEST(ParseCommandLine, TopLevelCommandLines) {
+    expect_outcomes(top_level_rows);
+}
 
-TEST(ParseCommandLine, LiveCommandLines) { expect_outcomes(live_rows); }
+TEST(ParseCommandLine, LiveCommandLines) {
+    expect_outcomes(live_rows);
+}
 
 TEST(ParseCommandLine, TheFirstWordIsOnlyTheProgramName) {
     // Named like a subcommand, or with a directory: never matched, never shown as a command.

@@ -9,7 +9,9 @@ namespace {
 
 namespace c = commands;
 
-Commands live_command(LiveCommands command) { return Commands{c::Live{std::move(command)}}; }
+Commands live_command(LiveCommands command) {
+    return Commands{c::Live{std::move(command)}};
+}
 
 struct Case {
     std::string actual;
@@ -67,11 +69,13 @@ TEST(Rendering, EscapesTextsByTheTable) {
         {"a\"b\\c\t", R"("a\"b\\c\t")"},
         {"it's", R"("it's")"},
         {std::string("x\ny\rz\0", 6), R"("x\ny\rz\0")"},
-        {"bell\x07" "del\x7f", R"("bell\u{7}del\u{7f}")"},
-        {"e\xcc\x81", R"("e\u{301}")"},                    // combining acute accent
-        {"\xc2\xad\xc2\xa0", R"("\u{ad}\u{a0}")"},         // soft hyphen, no-break space
-        {"\xe2\x80\xa8", R"("\u{2028}")"},                 // line separator
-        {"\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},      // emoji stands as it is
+        {"bell\x07"
+         "del\x7f",
+         R"("bell\u{7}del\u{7f}")"},
+        {"e\xcc\x81", R"("e\u{301}")"},                        // combining acute accent
+        {"\xc2\xad\xc2\xa0", R"("\u{ad}\u{a0}")"},             // soft hyphen, no-break space
+        {"\xe2\x80\xa8", R"("\u{2028}")"},                     // line separator
+        {"\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},          // emoji stands as it is
         {"\xc3\xa9\xe2\x9c\x93", "\"\xc3\xa9\xe2\x9c\x93\""},  // é and ✓ stand as they are
     };
     for (const auto& [text, expected] : cases) {

@@ -18,12 +18,14 @@ TEST(QuotedText, EscapesWhatAReaderCouldNotSee) {
         {"a\"b\\c\t", R"("a\"b\\c\t")"},
         {"it's", R"("it's")"},
         {std::string("x\ny\rz\0", 6), R"("x\ny\rz\0")"},
-        {"bell\x07" "del\x7f", R"("bell\u{7}del\u{7f}")"},
-        {"e\xCC\x81", R"("e\u{301}")"},                       // combining acute: Grapheme_Extend
-        {"\xC2\xAD\xC2\xA0", R"("\u{ad}\u{a0}")"},           // soft hyphen, no-break space
-        {"\xE2\x80\xA8", R"("\u{2028}")"},                   // line separator
-        {"\xEE\x80\x80", R"("\u{e000}")"},                   // private use
-        {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},        // emoji stands as it is
+        {"bell\x07"
+         "del\x7f",
+         R"("bell\u{7}del\u{7f}")"},
+        {"e\xCC\x81", R"("e\u{301}")"},                        // combining acute: Grapheme_Extend
+        {"\xC2\xAD\xC2\xA0", R"("\u{ad}\u{a0}")"},             // soft hyphen, no-break space
+        {"\xE2\x80\xA8", R"("\u{2028}")"},                     // line separator
+        {"\xEE\x80\x80", R"("\u{e000}")"},                     // private use
+        {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},          // emoji stands as it is
         {"\xC3\xA9\xE2\x9C\x93", "\"\xC3\xA9\xE2\x9C\x93\""},  // printable non-ASCII
         {"a b", R"("a b")"},
         {"\x1b[0m", R"("\u{1b}[0m")"},
@@ -45,7 +47,10 @@ TEST(Utf8, ValidatesStrictly) {
 TEST(Utf8, LossyDecodeReplacesEachBadSequenceOnce) {
     EXPECT_EQ(text::decode_lossy("ok\xFFok"), "ok\xEF\xBF\xBDok");
     // A truncated three-byte sequence is one replacement, not two.
-    EXPECT_EQ(text::decode_lossy("a\xE2\x9C" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(text::decode_lossy("a\xE2\x9C"
+                                 "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(text::decode_lossy("\xC3\xA9"), "\xC3\xA9");
 }
 

@@ -28,8 +28,8 @@ TEST(ShouldColour, AutoColoursOnlyATerminalWithCaptureOnAndNoRequestForNone) {
         bool colour;
     };
     const Row rows[] = {
-        {ColourChoice::Always, true, false, true, true}, {ColourChoice::Never, false, true, false, false},
-        {ColourChoice::Auto, false, true, false, true},  {ColourChoice::Auto, true, true, false, false},
+        {ColourChoice::Always, true, false, true, true},  {ColourChoice::Never, false, true, false, false},
+        {ColourChoice::Auto, false, true, false, true},   {ColourChoice::Auto, true, true, false, false},
         {ColourChoice::Auto, false, false, false, false}, {ColourChoice::Auto, false, true, true, false},
     };
     for (const auto& [choice, no_capture, terminal, no_colour, colour] : rows) {
@@ -70,7 +70,8 @@ TEST(TerminfoSearch, DirectoriesInOrder) {
         {TerminalEnv{.terminfo = "/ti", .home = "/home/u"},
          Dirs{"/ti", "/home/u/.terminfo", "/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo",
               "/boot/system/data/terminfo"}},
-        {TerminalEnv{}, Dirs{"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo", "/boot/system/data/terminfo"}},
+        {TerminalEnv{},
+         Dirs{"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo", "/boot/system/data/terminfo"}},
     };
     for (const auto& [env, dirs] : rows) EXPECT_EQ(terminfo_search_directories(env), dirs);
 }
@@ -99,7 +100,8 @@ private:
 using testing::colors, testing::op, testing::setab, testing::setaf, testing::sgr, testing::sgr0;
 
 std::string tiny(int colours, std::map<int, std::string> strings) {
-    return testing::CompiledDescription{.numbers = {{colors, colours}}, .strings = std::move(strings)}.bytes();
+    return testing::CompiledDescription{.numbers = {{colors, colours}}, .strings = std::move(strings)}
+        .bytes();
 }
 
 const std::map<int, std::string> tiny_colours = {
@@ -115,7 +117,8 @@ std::string painted(const TerminalEnv& env, Tone tone = Tone::Ok) {
 TEST(TerminfoSearch, CandidateFilesUnderTheLetterThenItsHexadecimalCode) {
     using Files = std::vector<std::string>;
     const TerminalEnv env{.terminfo = "/ti", .terminfo_dirs = "/a"};
-    EXPECT_EQ(terminfo_candidate_files("xterm", env), (Files{"/ti/x/xterm", "/ti/78/xterm", "/a/x/xterm", "/a/78/xterm"}));
+    EXPECT_EQ(terminfo_candidate_files("xterm", env),
+              (Files{"/ti/x/xterm", "/ti/78/xterm", "/a/x/xterm", "/a/78/xterm"}));
     EXPECT_EQ(terminfo_candidate_files("\xC3\xA9term", {.terminfo_dirs = "/a"}),
               (Files{"/a/\xC3\xA9/\xC3\xA9term", "/a/e9/\xC3\xA9term"}));
     // Names that could reach outside the database are not looked up.
@@ -151,7 +154,8 @@ TEST(TerminfoSearch, FirstWellFormedDescriptionWins) {
         {"damaged", [&] { std::ofstream(letter_file, std::ios::binary) << described("b").substr(0, 20); }},
         {"directory", [&] { fs::create_directory(letter_file); }},
         {"FIFO", [&] { ::mkfifo(letter_file.c_str(), 0600); }},
-        {"too large", [&] { std::ofstream(letter_file, std::ios::binary) << described("b") << std::string(40000, ' '); }},
+        {"too large",
+         [&] { std::ofstream(letter_file, std::ios::binary) << described("b") << std::string(40000, ' '); }},
     };
     for (const auto& [replacement, make] : replacements) {
         fs::remove_all(letter_file);
@@ -175,8 +179,8 @@ TEST(TerminfoPalette, ColoursWithSetafBelowTheColourCountAndResetsWithTheFirstPr
         {tiny(8, tiny_colours), Tone::Bench, "\x1b[36mok\x1b[0m"},
         {tiny(4, tiny_colours), Tone::Bench, "ok\x1b[0m"},  // cyan is 6, beyond four colours
         {tiny(-1, tiny_colours), Tone::Ok, "ok\x1b[0m"},
-        {tiny(8, {{setaf, "\x1b[3%p1%dm"}, {setab, "x"}, {sgr, "\x1b[0%?%p1%t;7%;m"}, {op, "\x1b[39m"}}), Tone::Ok,
-         "\x1b[32mok\x1b[0m"},
+        {tiny(8, {{setaf, "\x1b[3%p1%dm"}, {setab, "x"}, {sgr, "\x1b[0%?%p1%t;7%;m"}, {op, "\x1b[39m"}}),
+         Tone::Ok, "\x1b[32mok\x1b[0m"},
         {tiny(8, {{setaf, "\x1b[3%p1%dm"}, {setab, "x"}, {op, "\x1b[39m"}}), Tone::Ok, "\x1b[32mok\x1b[39m"},
         {tiny(8, {{setaf, "\x1b[3%p1%dm"}, {setab, "x"}}), Tone::Ok, "\x1b[32mok"},
         {tiny(8, {{setaf, "\x1b[3%p1%dm"}, {sgr0, "\x1b[0m"}}), Tone::Ok, "ok"},  // no setab: no colour
@@ -190,8 +194,9 @@ TEST(TerminfoPalette, ColoursWithSetafBelowTheColourCountAndResetsWithTheFirstPr
         for (const std::string sub : {"t", "74"}) {
             TempTree tree;
             tree.put("db", sub, "tinyterm", description);
-            EXPECT_EQ(painted({.term = "tinyterm", .terminfo = tree.path("db"), .msyscon = "mintty.exe"}, tone),
-                      expected);
+            EXPECT_EQ(
+                painted({.term = "tinyterm", .terminfo = tree.path("db"), .msyscon = "mintty.exe"}, tone),
+                expected);
         }
     }
 }
@@ -208,9 +213,11 @@ TEST(TerminfoPalette, ReadsACopiedSystemDescriptionFromAHexadecimalSubDirectory)
     fs::create_directories(fs::path(db) / "78");
     fs::copy_file(*system_copy, fs::path(db) / "78" / "xterm-256color");
     const char* before = std::getenv("TERMINFO");
-    const std::optional<std::string> terminfo_before = before ? std::optional<std::string>(before) : std::nullopt;
+    const std::optional<std::string> terminfo_before =
+        before ? std::optional<std::string>(before) : std::nullopt;
 
-    EXPECT_EQ(painted({.term = "xterm-256color", .terminfo = db, .terminfo_dirs = tree.path("empty")}, Tone::Failed),
+    EXPECT_EQ(painted({.term = "xterm-256color", .terminfo = db, .terminfo_dirs = tree.path("empty")},
+                      Tone::Failed),
               "\x1b[31mok\x1b(B\x1b[m");
     const char* after = std::getenv("TERMINFO");
     EXPECT_EQ(after ? std::optional<std::string>(after) : std::nullopt, terminfo_before);
@@ -220,7 +227,8 @@ TEST(MakePalette, MinttyOnlyWhenTheNamedTerminalHasNoDescription) {
     TempTree tree;
     const std::string empty = tree.path("empty");
     const std::string mintty_green = "\x1b[32mok\x1b[0m";
-    EXPECT_EQ(painted({.term = "no-such-terminal", .terminfo_dirs = empty, .msyscon = "mintty.exe"}), mintty_green);
+    EXPECT_EQ(painted({.term = "no-such-terminal", .terminfo_dirs = empty, .msyscon = "mintty.exe"}),
+              mintty_green);
     EXPECT_EQ(painted({.term = "no-such-terminal", .terminfo_dirs = empty, .msyscon = "cmd.exe"}), "ok");
     EXPECT_EQ(painted({.terminfo_dirs = empty, .msyscon = "mintty.exe"}), "ok");  // TERM unset
     std::ostringstream out;
@@ -235,9 +243,11 @@ TEST(ConsoleAttributes, ForegroundReplacedBackgroundKept) {
         ConsoleAttributes expected;
     };
     const Row rows[] = {
-        {1, 0x07, 0x04},   {2, 0x07, 0x02},   {3, 0x07, 0x06},   {6, 0x07, 0x03},
-        {9, 0x07, 0x0C},   {11, 0x07, 0x0E},  {14, 0x07, 0x0B},  {1, 0x1F, 0x14},   {6, 0x8AF0, 0x8AF3},
-        {2, unreadable_console_attributes, 0x02},
+        {1, 0x07, 0x04},     {2, 0x07, 0x02},
+        {3, 0x07, 0x06},     {6, 0x07, 0x03},
+        {9, 0x07, 0x0C},     {11, 0x07, 0x0E},
+        {14, 0x07, 0x0B},    {1, 0x1F, 0x14},
+        {6, 0x8AF0, 0x8AF3}, {2, unreadable_console_attributes, 0x02},
     };
     for (const auto& [number, start, expected] : rows) {
         SCOPED_TRACE(::testing::Message() << number << " over " << std::hex << start);

@@ -33,14 +33,17 @@ TEST(ConsoleListing, PrettyEndsWithTheCountsTerseWithTheLastEntry) {
         std::string terse;
     };
     const Row rows[] = {
-        {{1, 1, 0}, "parse_send: test\nspeed: benchmark\n\n1 test, 1 benchmark\n", "parse_send: test\nspeed: benchmark\n"},
+        {{1, 1, 0},
+         "parse_send: test\nspeed: benchmark\n\n1 test, 1 benchmark\n",
+         "parse_send: test\nspeed: benchmark\n"},
         {{1, 0, 0}, "parse_send: test\n\n1 test, 0 benchmarks\n", "parse_send: test\n"},
         {{0, 0, 0}, "0 tests, 0 benchmarks\n", ""},
     };
     for (const auto& [counts, pretty, terse] : rows) {
         SCOPED_TRACE(pretty);
         std::ostringstream pretty_out;
-        PrettyFormatter pretty_formatter(pretty_out, std::make_unique<NoColourPalette>(), 0, true, std::nullopt);
+        PrettyFormatter pretty_formatter(pretty_out, std::make_unique<NoColourPalette>(), 0, true,
+                                         std::nullopt);
         EXPECT_EQ(listing(pretty_formatter, pretty_out, counts), pretty);
         std::ostringstream terse_out;
         TerseFormatter terse_formatter(terse_out, std::make_unique<NoColourPalette>(), 0, true);

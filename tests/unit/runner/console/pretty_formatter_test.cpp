@@ -19,7 +19,8 @@ struct PrettyRun {
     PrettyFormatter formatter;
 
     explicit PrettyRun(bool parallel = true, std::optional<TimeOptions> time_options = std::nullopt,
-                       bool show_output = false, std::unique_ptr<Palette> palette = std::make_unique<NoColourPalette>())
+                       bool show_output = false,
+                       std::unique_ptr<Palette> palette = std::make_unique<NoColourPalette>())
         : formatter(out, std::move(palette), 0, parallel, time_options, show_output) {}
 };
 
@@ -49,7 +50,8 @@ TEST(PrettyFormatter, ParallelRunWritesEachLineWhenItsResultArrives) {
               "\nrunning 2 tests\n"
               "test parse_send ... ok\n"
               "test parse_ask_alias ... ok\n"
-              "\ntest result: ok. 2 passed; 0 failed; 0 ignored; 0 measured; 41 filtered out; finished in 1.23s\n\n");
+              "\ntest result: ok. 2 passed; 0 failed; 0 ignored; 0 measured; 41 filtered out; finished in "
+              "1.23s\n\n");
 }
 
 TEST(PrettyFormatter, SerialRunCompletesTheLineStartedBeforeTheCheckRan) {
@@ -59,7 +61,8 @@ TEST(PrettyFormatter, SerialRunCompletesTheLineStartedBeforeTheCheckRan) {
     EXPECT_EQ(run.out.str(), "test parse_list ... ");
     ASSERT_FALSE(run.formatter.check_finished(completed(a, ResultKind::Ok), RunState{}));
     ASSERT_FALSE(run.formatter.check_timed_out(a));
-    EXPECT_EQ(run.out.str(), "test parse_list ... ok\ntest parse_list has been running for over 60 seconds\n");
+    EXPECT_EQ(run.out.str(),
+              "test parse_list ... ok\ntest parse_list has been running for over 60 seconds\n");
 }
 
 TEST(PrettyFormatter, RunStartNamesTheCountAndTheSeed) {
@@ -114,7 +117,8 @@ TEST(PrettyFormatter, BlocksListNamesSortedAndOutputInArrivalOrderShowingBadByte
               "\nfailures:\n"
               "\n---- parse_b stdout ----\nb\n\n---- parse_a stdout ----\na\nnote: boom\n"
               "\nfailures:\n    parse_a\n    parse_b\n"
-              "\ntest result: FAILED. 2 passed; 2 failed; 0 ignored; 0 measured; 0 filtered out; finished in 0.00s\n\n");
+              "\ntest result: FAILED. 2 passed; 2 failed; 0 ignored; 0 measured; 0 filtered out; finished in "
+              "0.00s\n\n");
 }
 
 TEST(PrettyFormatter, SuccessesWithoutOutputAreListedOnlyWhenAsked) {
@@ -124,9 +128,10 @@ TEST(PrettyFormatter, SuccessesWithoutOutputAreListedOnlyWhenAsked) {
         state.not_failures = {{check_named("parse_b"), ""}, {check_named("parse_a"), ""}};
         ASSERT_TRUE(std::holds_alternative<bool>(run.formatter.run_finished(state)));
         const std::string summary =
-            "\ntest result: ok. 2 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out; finished in 0.00s\n\n";
-        EXPECT_EQ(run.out.str(), show_output ? "\nsuccesses:\n\nsuccesses:\n    parse_a\n    parse_b\n" + summary
-                                             : summary);
+            "\ntest result: ok. 2 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out; finished in "
+            "0.00s\n\n";
+        EXPECT_EQ(run.out.str(),
+                  show_output ? "\nsuccesses:\n\nsuccesses:\n    parse_a\n    parse_b\n" + summary : summary);
     }
 }
 
@@ -139,7 +144,8 @@ TEST(PrettyFormatter, TimeFailuresHaveTheirOwnBlockAfterTheFailures) {
     EXPECT_EQ(run.out.str(),
               "\nfailures (time limit exceeded):\n"
               "\nfailures (time limit exceeded):\n    parse_slow\n"
-              "\ntest result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; 0 filtered out; finished in 0.00s\n\n");
+              "\ntest result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; 0 filtered out; finished in "
+              "0.00s\n\n");
 }
 
 TEST(PrettyFormatter, ResultWordsAndModesInTheirColours) {
@@ -166,7 +172,8 @@ TEST(PrettyFormatter, ResultWordsAndModesInTheirColours) {
         {completed(plain, ResultKind::FailedWithMessage), "test c ... [red:FAILED]\n"},
         {completed(plain, ResultKind::FailedByTimeLimit), "test c ... [red:FAILED (time limit exceeded)]\n"},
         {completed(plain, ResultKind::Ignored), "test c ... [yellow:ignored]\n"},
-        {completed(ignored_with_message, ResultKind::Ignored), "test c ... [yellow:ignored, needs a terminal]\n"},
+        {completed(ignored_with_message, ResultKind::Ignored),
+         "test c ... [yellow:ignored, needs a terminal]\n"},
         {completed(should_panic, ResultKind::Ok), "test c - should panic ... [green:ok]\n"},
         {completed(compile_fail, ResultKind::Ok), "test c - compile fail ... [green:ok]\n"},
         {completed(compile_only, ResultKind::Ok), "test c - compile ... [green:ok]\n"},
@@ -201,7 +208,8 @@ TEST(PrettyFormatter, TimesShowThreeDecimalsColouredByTheThresholdsOfTheKind) {
     for (const auto& [kind, time, suffix] : rows) {
         SCOPED_TRACE(suffix);
         PrettyRun run(true, TimeOptions{}, false, std::make_unique<MarkingPalette>());
-        ASSERT_FALSE(run.formatter.check_finished(completed(check_named("t", kind), ResultKind::Ok, "", time), {}));
+        ASSERT_FALSE(
+            run.formatter.check_finished(completed(check_named("t", kind), ResultKind::Ok, "", time), {}));
         EXPECT_EQ(run.out.str(), "test t ... [green:ok]" + suffix + "\n");
     }
 }

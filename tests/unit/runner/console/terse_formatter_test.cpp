@@ -22,13 +22,17 @@ std::string terse_lines(std::string_view results, std::uint64_t total) {
     out.str("");
     const auto check = check_named("f");
     for (const char result : results) {
-        const ResultKind kind = result == '.' ? ResultKind::Ok : result == 'i' ? ResultKind::Ignored : ResultKind::Failed;
+        const ResultKind kind = result == '.'   ? ResultKind::Ok
+                                : result == 'i' ? ResultKind::Ignored
+                                                : ResultKind::Failed;
         EXPECT_FALSE(formatter.check_finished(completed(check, kind), RunState{}));
     }
     return out.str();
 }
 
-std::string marks(std::size_t count) { return std::string(count, '.'); }
+std::string marks(std::size_t count) {
+    return std::string(count, '.');
+}
 
 TEST(TerseFormatter, LinesHoldAtMost87MarksAndFailuresTakeALineOfTheirOwn) {
     struct Row {
@@ -71,7 +75,8 @@ TEST(TerseFormatter, AllPassRunEndsTheLineOfMarksWithTheSummary) {
     const auto check = check_named("parse_x");
     RunState state;
     state.total = state.passed = 43;
-    for (int i = 0; i < 43; ++i) ASSERT_FALSE(formatter.check_finished(completed(check, ResultKind::Ok), state));
+    for (int i = 0; i < 43; ++i)
+        ASSERT_FALSE(formatter.check_finished(completed(check, ResultKind::Ok), state));
     EXPECT_EQ(std::get<bool>(formatter.run_finished(state)), true);
     EXPECT_EQ(out.str(), "\nrunning 43 tests\n" + marks(43) +
                              "\ntest result: ok. 43 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out; "
@@ -87,7 +92,8 @@ TEST(TerseFormatter, FailuresBlockIsWrittenEvenWhenOnlyTimeFailuresFailed) {
     EXPECT_EQ(std::get<bool>(formatter.run_finished(state)), false);
     EXPECT_EQ(out.str(),
               "\nfailures:\n\nfailures:\n"
-              "\ntest result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; 0 filtered out; finished in 0.00s\n\n");
+              "\ntest result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; 0 filtered out; finished in "
+              "0.00s\n\n");
 }
 
 TEST(TerseFormatter, FailuresBlockCarriesTheCapturedOutput) {
@@ -102,7 +108,8 @@ TEST(TerseFormatter, FailuresBlockCarriesTheCapturedOutput) {
     EXPECT_EQ(out.str(),
               "\nsuccesses:\n\n---- parse_ok stdout ----\nsaid hello\n\n\nsuccesses:\n    parse_ok\n"
               "\nfailures:\n\n---- parse_send stdout ----\nboom\n\n\nfailures:\n    parse_send\n"
-              "\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; 0 filtered out; finished in 0.00s\n\n");
+              "\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; 0 filtered out; finished in "
+              "0.00s\n\n");
 }
 
 TEST(TerseFormatter, ALoneIgnoredCheckGetsItsMessageAfterTheSummary) {

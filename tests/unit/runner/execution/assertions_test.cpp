@@ -14,8 +14,8 @@ std::string render_optional(const std::optional<std::string>& value) {
 
 TEST(Assertions, EqualityRendersBothSidesOnLinesOfTheirOwn) {
     try {
-        assert_equal(std::optional<std::string>{}, std::optional<std::string>{"from"},
-                     render_optional, {"tests\\cli_parse", 108, 5});
+        assert_equal(std::optional<std::string>{}, std::optional<std::string>{"from"}, render_optional,
+                     {"tests\\cli_parse", 108, 5});
         FAIL() << "a mismatch must raise";
     } catch (const Failure& failure) {
         EXPECT_STREQ(failure.what(),

@@ -10,10 +10,10 @@ namespace runner {
 namespace {
 
 TEST(FailureReport, TextHasTheFixedShape) {
-    EXPECT_EQ(failure_report_text("parse_send", 4242, {"tests\\cli_parse", 108, 5},
-                                  "assertion failed: !deferred"),
-              "\nthread 'parse_send' (4242) panicked at tests\\cli_parse:108:5:\n"
-              "assertion failed: !deferred\n");
+    EXPECT_EQ(
+        failure_report_text("parse_send", 4242, {"tests\\cli_parse", 108, 5}, "assertion failed: !deferred"),
+        "\nthread 'parse_send' (4242) panicked at tests\\cli_parse:108:5:\n"
+        "assertion failed: !deferred\n");
 }
 
 std::string reported(std::string_view message) {

@@ -37,19 +37,29 @@ TEST(Judge, FollowsTheShouldFailTable) {
         {"fails with any payload", no, {How::OtherPayload, "int"}, ResultKind::Failed, ""},
         {"must fail and does", yes, {How::TextPayload, "x"}, ResultKind::Ok, ""},
         {"must fail with non-text", yes, {How::OtherPayload, "int"}, ResultKind::Ok, ""},
-        {"must fail but passes", yes, {How::Completed, {}}, ResultKind::FailedWithMessage,
+        {"must fail but passes",
+         yes,
+         {How::Completed, {}},
+         ResultKind::FailedWithMessage,
          "test did not panic as expected at tests/file:12:4"},
         {"text found", with_text, {How::TextPayload, "a boom here"}, ResultKind::Ok, ""},
-        {"text missing", with_text, {How::TextPayload, "a \"bang\"\n"},
+        {"text missing",
+         with_text,
+         {How::TextPayload, "a \"bang\"\n"},
          ResultKind::FailedWithMessage,
          "panic did not contain expected string\n      panic message: \"a \\\"bang\\\"\\n\"\n"
          " expected substring: \"boom\""},
-        {"payload not text", with_text, {How::OtherPayload, "std::vector<int>"},
+        {"payload not text",
+         with_text,
+         {How::OtherPayload, "std::vector<int>"},
          ResultKind::FailedWithMessage,
          "expected panic with string value,\n found non-string value: `std::vector<int>`\n"
          "     expected substring: \"boom\""},
-        {"text expected but passes", with_text, {How::Completed, {}},
-         ResultKind::FailedWithMessage, "test did not panic as expected at tests/file:12:4"},
+        {"text expected but passes",
+         with_text,
+         {How::Completed, {}},
+         ResultKind::FailedWithMessage,
+         "test did not panic as expected at tests/file:12:4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -75,11 +85,9 @@ TEST(TimeLimit, OnlyAnOkResultAtOrPastTheCriticalTimeFails) {
     EXPECT_EQ(limited(ResultKind::Ok, CheckKind::Integration, milliseconds(999)), ResultKind::Ok);
     EXPECT_EQ(limited(ResultKind::Ok, CheckKind::Integration, milliseconds(1000)),
               ResultKind::FailedByTimeLimit);
-    EXPECT_EQ(limited(ResultKind::Ok, CheckKind::Unit, milliseconds(100)),
-              ResultKind::FailedByTimeLimit);
+    EXPECT_EQ(limited(ResultKind::Ok, CheckKind::Unit, milliseconds(100)), ResultKind::FailedByTimeLimit);
     EXPECT_EQ(limited(ResultKind::Ok, CheckKind::Unknown, milliseconds(1000)), ResultKind::Ok);
-    EXPECT_EQ(limited(ResultKind::Failed, CheckKind::Unit, milliseconds(5000)),
-              ResultKind::Failed);
+    EXPECT_EQ(limited(ResultKind::Failed, CheckKind::Unit, milliseconds(5000)), ResultKind::Failed);
     options.error_on_excess = false;
     EXPECT_EQ(limited(ResultKind::Ok, CheckKind::Unit, milliseconds(5000)), ResultKind::Ok);
 }

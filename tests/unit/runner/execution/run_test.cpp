@@ -56,9 +56,15 @@ CheckDescriptor check(std::string_view name, CheckFn body) {
     return descriptor;
 }
 
-BodyOutcome passes() { return {}; }
-BodyOutcome fails() { throw Failure("no", {"f", 1, 1}); }
-BodyOutcome never_called() { throw Failure("an ignored check must not run", {"f", 1, 1}); }
+BodyOutcome passes() {
+    return {};
+}
+BodyOutcome fails() {
+    throw Failure("no", {"f", 1, 1});
+}
+BodyOutcome never_called() {
+    throw Failure("an ignored check must not run", {"f", 1, 1});
+}
 BodyOutcome sleeps() {
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     return {};
@@ -79,17 +85,15 @@ TEST_F(RunChecks, SerialRunReportsEachCheckBeforeStartingTheNext) {
     const CheckDescriptor registry[] = {check("a", passes), check("b", fails), check("c", passes)};
     const auto verdict = run_checks(registry, settings, 1, formatter, nullptr);
     EXPECT_EQ(std::get<bool>(verdict), false);
-    EXPECT_EQ(formatter.events,
-              (std::vector<std::string>{"run_started 3", "started a", "finished a " + ok,
-                                        "started b", "finished b " + failed, "started c",
-                                        "finished c " + ok, "run_finished"}));
+    EXPECT_EQ(formatter.events, (std::vector<std::string>{"run_started 3", "started a", "finished a " + ok,
+                                                          "started b", "finished b " + failed, "started c",
+                                                          "finished c " + ok, "run_finished"}));
     EXPECT_EQ(formatter.passed_before_result, (std::vector<std::uint64_t>{0, 1, 1}))
         << "the formatter sees the state before the result is counted";
     EXPECT_EQ(formatter.final_state.passed, 2u);
     EXPECT_EQ(formatter.final_state.failed, 1u);
     ASSERT_EQ(formatter.final_state.failures.size(), 1u);
-    EXPECT_NE(formatter.final_state.failures[0].output.find("panicked at f:1:1:\nno\n"),
-              std::string::npos);
+    EXPECT_NE(formatter.final_state.failures[0].output.find("panicked at f:1:1:\nno\n"), std::string::npos);
 }
 
 TEST_F(RunChecks, FailFastStartsNothingAfterTheFirstFailure) {
@@ -97,8 +101,7 @@ TEST_F(RunChecks, FailFastStartsNothingAfterTheFirstFailure) {
     const CheckDescriptor registry[] = {check("a", fails), check("b", passes)};
     (void)run_checks(registry, settings, 1, formatter, nullptr);
     EXPECT_EQ(formatter.events, (std::vector<std::string>{"run_started 2", "started a",
-                                                          "finished a " + failed,
-                                                          "run_finished"}));
+                                                          "finished a " + failed, "run_finished"}));
 }
 
 TEST_F(RunChecks, IgnoredChecksNeverRun) {
@@ -129,8 +132,7 @@ TEST_F(RunChecks, LongRunningNoticeOnceAndOnlyInParallelRuns) {
     const CheckDescriptor registry[] = {check("slow", sleeps), check("quick", passes)};
     (void)run_checks(registry, settings, 2, formatter, nullptr, std::chrono::milliseconds(250));
     const auto at = [&](const std::string& event) {
-        return std::find(formatter.events.begin(), formatter.events.end(), event) -
-               formatter.events.begin();
+        return std::find(formatter.events.begin(), formatter.events.end(), event) - formatter.events.begin();
     };
     EXPECT_EQ(std::count(formatter.events.begin(), formatter.events.end(), "timed_out slow"), 1);
     EXPECT_EQ(std::count(formatter.events.begin(), formatter.events.end(), "timed_out quick"), 0);

@@ -19,12 +19,8 @@ CheckDescriptor named(std::string_view name, bool ignore = false,
 }
 
 const CheckDescriptor registry[] = {
-    named("parse_deliver_alias"),
-    named("parse_live_list"),
-    named("parse_send"),
-    named("parse_send_deferred"),
-    named("shaky", true),
-    named("must_fail", false, ShouldFailMode::Yes),
+    named("parse_deliver_alias"), named("parse_live_list"), named("parse_send"),
+    named("parse_send_deferred"), named("shaky", true),     named("must_fail", false, ShouldFailMode::Yes),
 };
 
 struct Case {
@@ -44,7 +40,8 @@ TEST(SelectChecks, FiltersSkipsAndFlagsKeepRegistryOrder) {
                                        "parse_send_deferred", "shaky",           "must_fail"};
     const Case cases[] = {
         {"everything", [](RunSettings&) {}, all},
-        {"substring filter", [](RunSettings& s) { s.filters = {"send"}; },
+        {"substring filter",
+         [](RunSettings& s) { s.filters = {"send"}; },
          {"parse_send", "parse_send_deferred"}},
         {"exact filter",
          [](RunSettings& s) {
@@ -52,7 +49,10 @@ TEST(SelectChecks, FiltersSkipsAndFlagsKeepRegistryOrder) {
              s.exact = true;
          },
          {"parse_send"}},
-        {"any filter", [](RunSettings& s) { s.filters = {"live", "alias"}; },
+        {"any filter",
+         [](RunSettings& s) {
+             s.filters = {"live", "alias"};
+         },
          {"parse_deliver_alias", "parse_live_list"}},
         {"skip by substring drops deliver too",
          [](RunSettings& s) {

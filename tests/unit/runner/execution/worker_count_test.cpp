@@ -32,8 +32,7 @@ TEST(WorkerCount, AnUnusableVariableStopsTheRunner) {
             (void)worker_count({}, threads_variable(value));
             ADD_FAILURE() << "accepted";
         } catch (const Failure& failure) {
-            EXPECT_EQ(failure.what(),
-                      "CHECK_THREADS is `" + value + "`, should be a positive integer.");
+            EXPECT_EQ(failure.what(), "CHECK_THREADS is `" + value + "`, should be a positive integer.");
         }
     }
 }

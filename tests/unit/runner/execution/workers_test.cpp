@@ -32,9 +32,15 @@ BodyOutcome prints_and_passes() {
     return {};
 }
 
-BodyOutcome raises() { throw Failure("it broke", {"tests/here", 9, 13}); }
-BodyOutcome raises_non_text() { throw 3.5; }
-BodyOutcome returns_text() { return "returned failure"; }
+BodyOutcome raises() {
+    throw Failure("it broke", {"tests/here", 9, 13});
+}
+BodyOutcome raises_non_text() {
+    throw 3.5;
+}
+BodyOutcome returns_text() {
+    return "returned failure";
+}
 
 BodyOutcome helper_thread_prints() {
     std::thread helper([capture = current_capture()] {
@@ -64,15 +70,13 @@ TEST_F(RunCheck, AFailureReportLandsInTheCapture) {
     set_thread_display_name("main");
     EXPECT_EQ(completed.result.kind, ResultKind::Failed);
     EXPECT_TRUE(completed.output.starts_with("\nthread 'a_check' ("));
-    EXPECT_NE(completed.output.find(") panicked at tests/here:9:13:\nit broke\n"),
-              std::string::npos);
+    EXPECT_NE(completed.output.find(") panicked at tests/here:9:13:\nit broke\n"), std::string::npos);
 }
 
 TEST_F(RunCheck, ReturnedTextAndNonTextPayloadsFail) {
     const CompletedCheck returned = run_check(check_of(returns_text), {});
     EXPECT_EQ(returned.result.kind, ResultKind::Failed);
-    EXPECT_NE(returned.output.find("panicked at tests/here:7:4:\nreturned failure\n"),
-              std::string::npos);
+    EXPECT_NE(returned.output.find("panicked at tests/here:7:4:\nreturned failure\n"), std::string::npos);
 
     CheckDescriptor with_text = check_of(raises_non_text);
     with_text.should_fail = {ShouldFailMode::YesWithText, "x"};
@@ -81,7 +85,9 @@ TEST_F(RunCheck, ReturnedTextAndNonTextPayloadsFail) {
     EXPECT_NE(other.result.message.find("found non-string value: `double`"), std::string::npos);
 }
 
-BodyOutcome raises_with_nul() { throw Failure(std::string("before\0after", 12), {"tests/here", 9, 13}); }
+BodyOutcome raises_with_nul() {
+    throw Failure(std::string("before\0after", 12), {"tests/here", 9, 13});
+}
 
 // The payload travels with its length: text after a NUL byte is judged and reported too.
 TEST_F(RunCheck, APayloadWithANulByteIsJudgedWhole) {

@@ -120,7 +120,9 @@ Test Attributes:
                        --include-ignored is given.
 )";
 
-TEST(HelpText, MatchesTheExpectedOutput) { EXPECT_EQ(help_text("./cli_parse"), expected_help); }
+TEST(HelpText, MatchesTheExpectedOutput) {
+    EXPECT_EQ(help_text("./cli_parse"), expected_help);
+}
 
 }  // namespace
 }  // namespace runner

@@ -42,7 +42,9 @@ TEST(WideText, BrokenInputBecomesReplacementCharacters) {
     EXPECT_EQ(utf8_from_utf16(std::u16string{0xDC00, 0xD800, u'z'}), "\xEF\xBF\xBD\xEF\xBF\xBDz");
 }
 
-void record_id(void* out) { *static_cast<std::uint64_t*>(out) = current_thread_id(); }
+void record_id(void* out) {
+    *static_cast<std::uint64_t*>(out) = current_thread_id();
+}
 
 TEST(Threads, StartedThreadRunsWithItsOwnIdAndIsJoined) {
     std::uint64_t seen = 0;

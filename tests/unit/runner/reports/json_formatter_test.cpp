@@ -9,8 +9,8 @@
 namespace runner {
 namespace {
 
-using std::chrono::nanoseconds;
 using reports_test::counted;
+using std::chrono::nanoseconds;
 
 CheckDescriptor descriptor(std::string_view name) {
     CheckDescriptor check;

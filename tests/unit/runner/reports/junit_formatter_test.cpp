@@ -9,8 +9,8 @@
 namespace runner {
 namespace {
 
-using std::chrono::nanoseconds;
 using reports_test::counted;
+using std::chrono::nanoseconds;
 
 CompletedCheck completed(std::string_view name, ResultKind kind, std::string output = "",
                          std::optional<nanoseconds> exec_time = std::nullopt) {

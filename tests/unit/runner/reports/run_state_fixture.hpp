@@ -9,8 +9,8 @@
 namespace runner::reports_test {
 
 // Counters only; the lists stay empty, as the machine-readable formatters never read them.
-inline RunState counted(std::uint64_t total, std::uint64_t passed, std::uint64_t failed, std::uint64_t ignored = 0,
-                        std::uint64_t measured = 0, std::uint64_t filtered_out = 0,
+inline RunState counted(std::uint64_t total, std::uint64_t passed, std::uint64_t failed,
+                        std::uint64_t ignored = 0, std::uint64_t measured = 0, std::uint64_t filtered_out = 0,
                         std::chrono::nanoseconds elapsed = {}) {
     RunState state;
     state.total = total;
