@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "runner/execution/check.hpp"
+#include "runner/core/check.hpp"
+#include "runner/core/failure_location.hpp"
 
 namespace runner {
 
@@ -26,12 +27,5 @@ inline constexpr std::string_view backtrace_hint =
 // piece when it fits the 512-byte buffer. The first report of the process adds the hint line,
 // unless CHECK_BACKTRACE asks for a stack trace, which is then written instead.
 void report_failure(const FailureLocation& where, std::string_view message);
-
-// A source file named relative to the project ("runner/options/environment.cpp"). The build
-// maps the project folder away; an absolute name keeps only its part from "runner/" on.
-std::string_view project_relative(std::string_view file);
-
-// A location inside the runner itself, for every failure the runner raises.
-FailureLocation runner_location(std::source_location where = std::source_location::current());
 
 }  // namespace runner

@@ -55,7 +55,7 @@ void count(const CompletedCheck& check, RunState& state) {
 // The coordinator's side of a run: what is running, the notices due, the state, the outputs.
 class Coordinator {
 public:
-    Coordinator(const RunSettings& settings, ReportFormatter& formatter, LogFile* log,
+    Coordinator(const RunSettings& settings, ReportFormatter& formatter, ResultLog* log,
                 std::chrono::nanoseconds notice_after)
         : settings_(settings),
           formatter_(formatter),
@@ -148,7 +148,7 @@ private:
 
     IoStatus report(const CompletedCheck& check) {
         if (log_ != nullptr) {
-            if (IoStatus error = log_->write_line(log_line(check))) return error;
+            if (IoStatus error = log_->check_finished(check)) return error;
         }
         if (IoStatus error = formatter_.check_finished(check, state_)) return error;
         count(check, state_);
@@ -163,7 +163,7 @@ private:
 
     const RunSettings& settings_;
     ReportFormatter& formatter_;
-    LogFile* log_;
+    ResultLog* log_;
     std::chrono::nanoseconds notice_after_;
     CheckRunOptions options_;
     std::shared_ptr<CompletionChannel> channel_;
@@ -187,7 +187,7 @@ void split_benchmarks(std::vector<CheckDescriptor>& checks, std::vector<CheckDes
 }  // namespace
 
 std::variant<bool, IoError> run_checks(std::span<const CheckDescriptor> registry, const RunSettings& settings,
-                                       std::size_t workers, ReportFormatter& formatter, LogFile* log,
+                                       std::size_t workers, ReportFormatter& formatter, ResultLog* log,
                                        std::chrono::nanoseconds notice_after) {
     const auto run_started = Clock::now();
     Selection selection = select_checks(registry, settings);
@@ -212,7 +212,7 @@ std::variant<bool, IoError> run_checks(std::span<const CheckDescriptor> registry
 }
 
 IoStatus list_checks(std::span<const CheckDescriptor> registry, const RunSettings& settings,
-                     ReportFormatter& formatter, LogFile* log) {
+                     ReportFormatter& formatter, ResultLog* log) {
     const Selection selection = select_checks(registry, settings);
     if (IoStatus error = formatter.discovery_started()) return error;
     DiscoveryCounts counts;
@@ -223,7 +223,7 @@ IoStatus list_checks(std::span<const CheckDescriptor> registry, const RunSetting
         if (check.ignore) ++counts.ignored;
         if (IoStatus error = formatter.check_discovered(check, kind_word)) return error;
         if (log != nullptr) {
-            if (IoStatus error = log->write_line(std::string(kind_word) + ' ' + std::string(check.name))) {
+            if (IoStatus error = log->check_listed(check, kind_word)) {
                 return error;
             }
         }

@@ -6,10 +6,10 @@
 #include <span>
 #include <variant>
 
-#include "runner/execution/check.hpp"
-#include "runner/execution/log_file.hpp"
-#include "runner/execution/report_formatter.hpp"
-#include "runner/execution/run_settings.hpp"
+#include "runner/core/check.hpp"
+#include "runner/core/report_formatter.hpp"
+#include "runner/core/result_log.hpp"
+#include "runner/core/run_settings.hpp"
 
 namespace runner {
 
@@ -19,11 +19,11 @@ namespace runner {
 // `log` may be null. In a parallel run a check still running `notice_after` its start gets the
 // long-running notice. Throws runner::Failure when the runner itself must stop.
 std::variant<bool, IoError> run_checks(std::span<const CheckDescriptor> registry, const RunSettings& settings,
-                                       std::size_t workers, ReportFormatter& formatter, LogFile* log,
+                                       std::size_t workers, ReportFormatter& formatter, ResultLog* log,
                                        std::chrono::nanoseconds notice_after = std::chrono::seconds(60));
 
 // Lists the selected checks without running any.
 IoStatus list_checks(std::span<const CheckDescriptor> registry, const RunSettings& settings,
-                     ReportFormatter& formatter, LogFile* log);
+                     ReportFormatter& formatter, ResultLog* log);
 
 }  // namespace runner

@@ -9,11 +9,11 @@
 #include <typeinfo>
 #include <variant>
 
+#include "runner/core/numbers.hpp"
 #include "runner/execution/bencher.hpp"
 #include "runner/execution/capture.hpp"
 #include "runner/execution/failure_report.hpp"
 #include "runner/execution/judge.hpp"
-#include "runner/options/numbers.hpp"
 #include "runner/platform/fatal_signals.hpp"
 #include "runner/platform/threads.hpp"
 

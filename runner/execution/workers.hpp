@@ -11,9 +11,9 @@
 #include <optional>
 #include <string_view>
 
-#include "runner/execution/check.hpp"
-#include "runner/execution/report_formatter.hpp"
-#include "runner/execution/run_settings.hpp"
+#include "runner/core/check.hpp"
+#include "runner/core/report_formatter.hpp"
+#include "runner/core/run_settings.hpp"
 #include "runner/platform/threads.hpp"
 
 namespace runner {
