@@ -97,7 +97,7 @@ IoStatus JsonFormatter::check_finished(const CompletedCheck& check, const RunSta
     line += '"';
     if (check.exec_time) {
         line += ", \"exec_time\": ";
-        append_seconds(line, *check.exec_time);
+        append_decimal_seconds(line, *check.exec_time);
     }
     const bool show = !check.output.empty() && (show_output_ || check.result.kind != ResultKind::Ok);
     if (show) {
@@ -119,7 +119,7 @@ std::variant<bool, IoError> JsonFormatter::run_finished(const RunState& state) {
     line += ", \"measured\": " + number(state.measured);
     line += ", \"filtered_out\": " + number(state.filtered_out);
     line += ", \"exec_time\": ";
-    append_seconds(line, state.elapsed);
+    append_decimal_seconds(line, state.elapsed);
     line += " }";
     if (IoStatus error = write_line(std::move(line))) return *error;
     return success;

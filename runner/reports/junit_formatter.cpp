@@ -36,7 +36,7 @@ std::string testcase_start(const CompletedCheck& record, std::string_view class_
     std::string piece = "<testcase classname=\"";
     piece += xml_attribute(std::string(class_prefix) + names.class_name);
     piece += "\" name=\"" + xml_attribute(names.test_name);
-    piece += "\" time=\"" + seconds_text(time) + "\"";
+    piece += "\" time=\"" + decimal_seconds(time) + "\"";
     return piece;
 }
 
