@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "runner/core/write_piece.hpp"
 #include "runner/reports/json_text.hpp"
 
 namespace runner {
@@ -69,7 +68,7 @@ std::string result_extra(const CompletedCheck& check) {
 
 IoStatus JsonFormatter::write_line(std::string line) {
     line += '\n';
-    return write_piece(out_, line);
+    return out_.write(line);
 }
 
 IoStatus JsonFormatter::run_started(const RunStart& start) {
