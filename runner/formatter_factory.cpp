@@ -9,7 +9,7 @@
 
 namespace runner {
 
-std::unique_ptr<ReportFormatter> make_run_formatter(std::ostream& out, const RunSettings& settings,
+std::unique_ptr<ReportFormatter> make_run_formatter(OutputSink& out, const RunSettings& settings,
                                                     std::size_t max_name_length, bool parallel,
                                                     const EnvLookup& env) {
     using namespace console;
@@ -33,7 +33,7 @@ std::unique_ptr<ReportFormatter> make_run_formatter(std::ostream& out, const Run
                                              settings.show_output);
 }
 
-std::unique_ptr<ReportFormatter> make_listing_formatter(std::ostream& out, const RunSettings& settings,
+std::unique_ptr<ReportFormatter> make_listing_formatter(OutputSink& out, const RunSettings& settings,
                                                         std::size_t max_name_length) {
     using namespace console;
     switch (settings.format) {

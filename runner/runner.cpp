@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "runner/console/log_file.hpp"
-#include "runner/core/fd_stream.hpp"
+#include "runner/core/output_sink.hpp"
 #include "runner/execution/capture.hpp"
 #include "runner/execution/failure_report.hpp"
 #include "runner/execution/farm_markers.hpp"
@@ -56,11 +56,6 @@ struct RunEnd {
     throw RunEnd{failed_run_status};
 }
 
-// The stream's own error text says more than a formatter's summary of it.
-IoError with_system_text(const IoError& error, const FdStream& out) {
-    return out.error() ? *out.error() : error;
-}
-
 // All but the program name, each of which must be UTF-8.
 std::vector<std::string> collect_arguments(std::span<const std::string> process_arguments) {
     std::vector<std::string> arguments;
@@ -94,15 +89,14 @@ std::size_t longest_name(std::span<const CheckDescriptor> registry) {
     return longest;
 }
 
-void write_logfile_warning(const RunSettings& settings, FdStream& out) {
+void write_logfile_warning(const RunSettings& settings, OutputSink& out) {
     const std::optional<LogfileWarning> warning = logfile_warning(settings);
     if (!warning) return;
     if (warning->stream == WarningStream::StandardError) {
         (void)write_all(2, warning->text);
         return;
     }
-    out << warning->text << std::flush;
-    if (out.error()) io_error_stop(*out.error());
+    if (IoStatus error = out.write(warning->text)) io_error_stop(*error);
 }
 
 std::unique_ptr<console::LogFile> open_log(const RunSettings& settings) {
@@ -112,16 +106,16 @@ std::unique_ptr<console::LogFile> open_log(const RunSettings& settings) {
     return std::move(std::get<std::unique_ptr<console::LogFile>>(created));
 }
 
-void list(std::span<const CheckDescriptor> registry, const RunSettings& settings, FdStream& out) {
+void list(std::span<const CheckDescriptor> registry, const RunSettings& settings, OutputSink& out) {
     const auto formatter = make_listing_formatter(out, settings, longest_name(registry));
     const std::unique_ptr<console::LogFile> log = open_log(settings);
     if (IoStatus error = list_checks(registry, settings, *formatter, log.get())) {
-        io_error_stop(with_system_text(*error, out));
+        io_error_stop(*error);
     }
 }
 
 void run(std::span<const CheckDescriptor> registry, const RunSettings& settings, std::size_t workers,
-         FdStream& out, const EnvLookup& env) {
+         OutputSink& out, const EnvLookup& env) {
     std::unique_ptr<ReportFormatter> formatter =
         make_run_formatter(out, settings, longest_name(registry), workers > 1, env);
     if (settings.junit_file) {
@@ -132,7 +126,7 @@ void run(std::span<const CheckDescriptor> registry, const RunSettings& settings,
     WorkerStack stack(env);
     const auto verdict = run_checks(registry, settings, workers, stack, *formatter, log.get());
     if (const auto* error = std::get_if<IoError>(&verdict)) {
-        io_error_stop(with_system_text(*error, out));
+        io_error_stop(*error);
     }
     if (!std::get<bool>(verdict)) throw RunEnd{failed_run_status};
 }
@@ -157,10 +151,9 @@ void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv)
         text::decode_lossy(process_arguments.empty() ? "cli_parse" : process_arguments[0]);
     OptionsOutcome outcome = parse_runner_options(arguments, program_name, env);
     // The report goes to fd 1 directly: std::cout is routed to the checks' captures.
-    FdStream out(STDOUT_FILENO);
+    FdSink out(STDOUT_FILENO);
     if (const auto* help = std::get_if<HelpShown>(&outcome)) {
-        out << help->text << std::flush;
-        if (out.error()) io_error_stop(*out.error());
+        if (IoStatus error = out.write(help->text)) io_error_stop(*error);
         return;
     }
     if (const auto* refusal = std::get_if<OptionError>(&outcome)) {

@@ -1,7 +1,6 @@
 #include "runner/console/console_palette.hpp"
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 
 #include "runner/platform/terminal.hpp"
@@ -39,12 +38,11 @@ class ConsolePalette final : public Palette {
 public:
     explicit ConsolePalette(ConsoleAttributes start) : start_(start) {}
 
-    void write(std::ostream& out, Tone tone, std::string_view text) const override {
-        out.flush();
+    IoStatus write(OutputSink& out, Tone tone, std::string_view text) const override {
         platform::set_console_attributes(console_colour_attributes(palette_number(tone), start_));
-        out << text;
-        out.flush();
+        IoStatus written = out.write(text);
         platform::set_console_attributes(console_reset_attributes(start_));
+        return written;
     }
 
 private:

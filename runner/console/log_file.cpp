@@ -1,7 +1,7 @@
 #include "runner/console/log_file.hpp"
 
 #include "runner/console/report_pieces.hpp"
-#include "runner/core/fd_stream.hpp"
+#include "runner/core/output_sink.hpp"
 #include "runner/platform/log_file.hpp"
 
 namespace runner::console {

@@ -16,7 +16,7 @@ namespace runner::console {
 class LogFile final : public ResultLog {
 public:
     // Creates the file, truncating an existing one.
-    static std::variant<std::unique_ptr<LogFile>, IoError> create(const std::string& path);
+    [[nodiscard]] static std::variant<std::unique_ptr<LogFile>, IoError> create(const std::string& path);
     ~LogFile() override;
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;

@@ -2,15 +2,16 @@
 
 namespace runner::console {
 
-void NoColourPalette::write(std::ostream& out, Tone, std::string_view text) const {
-    out << text;
+IoStatus NoColourPalette::write(OutputSink& out, Tone, std::string_view text) const {
+    return out.write(text);
 }
 
-void EscapePalette::write(std::ostream& out, Tone tone, std::string_view text) const {
-    out.flush();
-    out << sequences_.set[static_cast<std::size_t>(tone)] << text;
-    out.flush();
-    out << sequences_.reset;
+IoStatus EscapePalette::write(OutputSink& out, Tone tone, std::string_view text) const {
+    // One piece, so the colour never stays on for output that arrives between the pieces.
+    std::string piece = sequences_.set[static_cast<std::size_t>(tone)];
+    piece += text;
+    piece += sequences_.reset;
+    return out.write(piece);
 }
 
 }  // namespace runner::console

@@ -3,9 +3,10 @@
 
 #include <array>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <string_view>
+
+#include "runner/core/output_sink.hpp"
 
 namespace runner::console {
 
@@ -27,17 +28,17 @@ constexpr unsigned palette_number(Tone tone) {
 }
 
 // Writes pieces of the report in a tone. Made once, before any worker starts, and used by the
-// coordinating thread only. Output still pending is flushed before each colour change, because
-// a console colour is not part of the byte stream.
+// coordinating thread only. Every piece reaches the sink before a colour change, because a
+// console colour is not part of the byte stream.
 class Palette {
 public:
     virtual ~Palette() = default;
-    virtual void write(std::ostream& out, Tone tone, std::string_view text) const = 0;
+    virtual IoStatus write(OutputSink& out, Tone tone, std::string_view text) const = 0;
 };
 
 class NoColourPalette final : public Palette {
 public:
-    void write(std::ostream& out, Tone tone, std::string_view text) const override;
+    IoStatus write(OutputSink& out, Tone tone, std::string_view text) const override;
 };
 
 // A terminal that colours through escape sequences written into the stream itself.
@@ -49,7 +50,7 @@ struct EscapeSequences {
 class EscapePalette final : public Palette {
 public:
     explicit EscapePalette(EscapeSequences sequences) : sequences_(std::move(sequences)) {}
-    void write(std::ostream& out, Tone tone, std::string_view text) const override;
+    IoStatus write(OutputSink& out, Tone tone, std::string_view text) const override;
     const EscapeSequences& sequences() const { return sequences_; }
 
 private:

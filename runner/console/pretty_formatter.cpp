@@ -2,7 +2,7 @@
 
 namespace runner::console {
 
-PrettyFormatter::PrettyFormatter(std::ostream& out, std::unique_ptr<Palette> palette,
+PrettyFormatter::PrettyFormatter(OutputSink& out, std::unique_ptr<Palette> palette,
                                  std::size_t max_name_length, bool parallel,
                                  std::optional<TimeOptions> time_options, bool show_output)
     : writer_(out, std::move(palette)),
@@ -16,7 +16,7 @@ IoStatus PrettyFormatter::run_started(const RunStart& start) {
 }
 
 IoStatus PrettyFormatter::check_started(const CheckDescriptor& check) {
-    if (parallel_) return std::nullopt;
+    if (parallel_) return {};
     return writer_.plain(check_name_text(check, max_name_length_));
 }
 
@@ -50,11 +50,11 @@ IoStatus PrettyFormatter::write_result(const CompletedCheck& check) {
         case ResultKind::FailedByTimeLimit:
             return writer_.coloured(Tone::Failed, "FAILED (time limit exceeded)");
     }
-    return std::nullopt;
+    return {};
 }
 
 IoStatus PrettyFormatter::write_time(const CompletedCheck& check) {
-    if (!time_options_ || !check.exec_time) return std::nullopt;
+    if (!time_options_ || !check.exec_time) return {};
     const std::string text = " <" + seconds_text(*check.exec_time, 3) + ">";
     const TimeThreshold& threshold = threshold_for(*time_options_, check.descriptor.kind);
     if (*check.exec_time >= threshold.critical) return writer_.coloured(Tone::Failed, text);
@@ -83,7 +83,7 @@ std::variant<bool, IoError> PrettyFormatter::run_finished(const RunState& state)
 }
 
 IoStatus PrettyFormatter::discovery_started() {
-    return std::nullopt;
+    return {};
 }
 
 IoStatus PrettyFormatter::check_discovered(const CheckDescriptor& check, std::string_view kind_word) {

@@ -1,10 +1,8 @@
 #include "runner/console/report_pieces.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
-#include "runner/core/write_piece.hpp"
 #include "text/utf8.hpp"
 
 namespace runner::console {
@@ -47,24 +45,8 @@ std::string bench_summary_with_median_width(const BenchSummary& summary, std::si
 
 }  // namespace
 
-ConsoleWriter::ConsoleWriter(std::ostream& out, std::unique_ptr<Palette> palette)
+ConsoleWriter::ConsoleWriter(OutputSink& out, std::unique_ptr<Palette> palette)
     : out_(out), palette_(palette ? std::move(palette) : std::make_unique<NoColourPalette>()) {}
-
-IoStatus ConsoleWriter::plain(std::string_view text) {
-    return remembered(write_piece(out_, text));
-}
-
-IoStatus ConsoleWriter::coloured(Tone tone, std::string_view text) {
-    errno = 0;
-    palette_->write(out_, tone, text);
-    return remembered(flush_piece(out_));
-}
-
-IoStatus ConsoleWriter::remembered(IoStatus status) {
-    if (!status) return std::nullopt;
-    if (!first_error_) first_error_ = std::move(status);
-    return first_error_;
-}
 
 std::string run_start_text(const RunStart& start) {
     std::string text = "\nrunning " + std::to_string(start.check_count);
@@ -125,7 +107,7 @@ IoStatus write_results_block(ConsoleWriter& writer, std::string_view title,
     for (const std::string_view name : names) {
         if (auto error = writer.plain("    " + std::string(name) + "\n")) return error;
     }
-    return std::nullopt;
+    return {};
 }
 
 IoStatus write_summary(ConsoleWriter& writer, const RunState& state) {

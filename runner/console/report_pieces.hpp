@@ -4,33 +4,30 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "runner/console/palette.hpp"
+#include "runner/core/output_sink.hpp"
 #include "runner/core/report_formatter.hpp"
 #include "runner/core/run_settings.hpp"
 
 namespace runner::console {
 
-// Writes one piece at a time and flushes after each, so progress shows while checks run.
-// A failed stream gives an IoError carrying the system's error text when there is one; later
-// pieces give the same error, since a failed stream no longer tries to write.
+// Hands each piece to the sink as it is composed, so progress shows while checks run; a failed
+// write gives the sink's error.
 class ConsoleWriter {
 public:
-    ConsoleWriter(std::ostream& out, std::unique_ptr<Palette> palette);
-    [[nodiscard]] IoStatus plain(std::string_view text);
-    [[nodiscard]] IoStatus coloured(Tone tone, std::string_view text);
+    ConsoleWriter(OutputSink& out, std::unique_ptr<Palette> palette);
+    [[nodiscard]] IoStatus plain(std::string_view text) { return out_.write(text); }
+    [[nodiscard]] IoStatus coloured(Tone tone, std::string_view text) {
+        return palette_->write(out_, tone, text);
+    }
 
 private:
-    // The first error stays the answer: a failed stream no longer tries to write.
-    [[nodiscard]] IoStatus remembered(IoStatus status);
-
-    std::ostream& out_;
+    OutputSink& out_;
     std::unique_ptr<Palette> palette_;
-    std::optional<IoError> first_error_;
 };
 
 // "\nrunning 3 tests (shuffle seed: 7)\n"

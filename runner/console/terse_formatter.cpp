@@ -7,8 +7,8 @@ constexpr std::uint64_t marks_per_line = 87;
 
 }  // namespace
 
-TerseFormatter::TerseFormatter(std::ostream& out, std::unique_ptr<Palette> palette,
-                               std::size_t max_name_length, bool parallel, bool show_output)
+TerseFormatter::TerseFormatter(OutputSink& out, std::unique_ptr<Palette> palette, std::size_t max_name_length,
+                               bool parallel, bool show_output)
     : writer_(out, std::move(palette)),
       max_name_length_(max_name_length),
       parallel_(parallel),
@@ -21,7 +21,7 @@ IoStatus TerseFormatter::run_started(const RunStart& start) {
 
 IoStatus TerseFormatter::check_started(const CheckDescriptor& check) {
     // Only a benchmark shows its name, and only where its line cannot be interleaved.
-    if (parallel_ || check.body.kind != BodyKind::Benchmark) return std::nullopt;
+    if (parallel_ || check.body.kind != BodyKind::Benchmark) return {};
     return writer_.plain(check_name_text(check, max_name_length_));
 }
 
@@ -47,7 +47,7 @@ IoStatus TerseFormatter::check_finished(const CompletedCheck& check, const RunSt
             if (auto error = writer_.coloured(Tone::Bench, "bench")) return error;
             return writer_.plain(": " + bench_summary_column(check.result.bench) + "\n");
     }
-    return std::nullopt;
+    return {};
 }
 
 IoStatus TerseFormatter::write_mark(Tone tone, std::string_view mark) {
@@ -55,7 +55,7 @@ IoStatus TerseFormatter::write_mark(Tone tone, std::string_view mark) {
     ++count_;
     ++column_;
     if (column_ % (marks_per_line + 1) == marks_per_line) return write_progress();
-    return std::nullopt;
+    return {};
 }
 
 IoStatus TerseFormatter::write_failure(const CheckDescriptor& check) {
@@ -88,15 +88,15 @@ std::variant<bool, IoError> TerseFormatter::run_finished(const RunState& state) 
 
 // A run of one ignored check would otherwise not say why it was ignored.
 IoStatus TerseFormatter::write_ignored_note(const RunState& state) {
-    if (state.total != 1 || state.ignored != 1 || state.ignores.empty()) return std::nullopt;
+    if (state.total != 1 || state.ignored != 1 || state.ignores.empty()) return {};
     const CheckDescriptor& check = state.ignores.front().descriptor;
-    if (!check.ignore_message) return std::nullopt;
+    if (!check.ignore_message) return {};
     return writer_.plain("test: " + std::string(check.name) +
                          ", ignore_message: " + std::string(*check.ignore_message) + "\n\n");
 }
 
 IoStatus TerseFormatter::discovery_started() {
-    return std::nullopt;
+    return {};
 }
 
 IoStatus TerseFormatter::check_discovered(const CheckDescriptor& check, std::string_view kind_word) {
@@ -104,7 +104,7 @@ IoStatus TerseFormatter::check_discovered(const CheckDescriptor& check, std::str
 }
 
 IoStatus TerseFormatter::discovery_finished(const DiscoveryCounts&) {
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace runner::console

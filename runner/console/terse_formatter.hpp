@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <ostream>
 
 #include "runner/console/palette.hpp"
 #include "runner/console/report_pieces.hpp"
+#include "runner/core/output_sink.hpp"
 #include "runner/core/report_formatter.hpp"
 
 namespace runner::console {
@@ -16,14 +16,14 @@ namespace runner::console {
 // Times are never shown; time-limit failures count but are not listed.
 class TerseFormatter final : public ReportFormatter {
 public:
-    TerseFormatter(std::ostream& out, std::unique_ptr<Palette> palette, std::size_t max_name_length,
+    TerseFormatter(OutputSink& out, std::unique_ptr<Palette> palette, std::size_t max_name_length,
                    bool parallel, bool show_output = false);
 
     IoStatus run_started(const RunStart& start) override;
     IoStatus check_started(const CheckDescriptor& check) override;
     IoStatus check_timed_out(const CheckDescriptor& check) override;
     IoStatus check_finished(const CompletedCheck& check, const RunState& state) override;
-    std::variant<bool, IoError> run_finished(const RunState& state) override;
+    [[nodiscard]] std::variant<bool, IoError> run_finished(const RunState& state) override;
     IoStatus discovery_started() override;
     IoStatus check_discovered(const CheckDescriptor& check, std::string_view kind_word) override;
     IoStatus discovery_finished(const DiscoveryCounts& counts) override;

@@ -17,7 +17,23 @@ namespace runner {
 struct IoError {
     std::string message;
 };
-using IoStatus = std::optional<IoError>;  // empty: written
+
+// The outcome of a write: written, or the error that stopped it. It tests true when the write
+// failed, so `if (IoStatus error = write(...)) return error;` hands the failure on; a caller
+// that drops one says so with a (void) cast.
+class [[nodiscard]] IoStatus {
+public:
+    IoStatus() = default;  // written
+    // Implicit, so that a write answers `return IoError{...};`.
+    IoStatus(IoError error) : error_(std::move(error)) {}
+    explicit operator bool() const { return error_.has_value(); }  // true: failed
+    // The error; only when failed.
+    const IoError& operator*() const { return *error_; }
+    const IoError* operator->() const { return &*error_; }
+
+private:
+    std::optional<IoError> error_;
+};
 
 enum class ResultKind { Ok, Failed, FailedWithMessage, Ignored, Measured, FailedByTimeLimit };
 
@@ -81,7 +97,8 @@ public:
     virtual IoStatus check_started(const CheckDescriptor& check) = 0;
     virtual IoStatus check_timed_out(const CheckDescriptor& check) = 0;
     virtual IoStatus check_finished(const CompletedCheck& check, const RunState& state) = 0;
-    virtual std::variant<bool, IoError> run_finished(const RunState& state) = 0;  // true: no failure
+    // true: no failure
+    [[nodiscard]] virtual std::variant<bool, IoError> run_finished(const RunState& state) = 0;
     virtual IoStatus discovery_started() = 0;
     virtual IoStatus check_discovered(const CheckDescriptor& check, std::string_view kind_word) = 0;
     virtual IoStatus discovery_finished(const DiscoveryCounts& counts) = 0;

@@ -13,11 +13,11 @@ IoError file_error(const std::string& path, const std::string& system_text) {
 }  // namespace
 
 IoStatus touch_shard_status_file(const RunSettings& settings) {
-    if (!settings.shard_status_file) return std::nullopt;
+    if (!settings.shard_status_file) return {};
     if (auto error = platform::touch_file(*settings.shard_status_file)) {
         return file_error(*settings.shard_status_file, *error);
     }
-    return std::nullopt;
+    return {};
 }
 
 std::variant<PrematureExitMarker, IoError> PrematureExitMarker::place(const RunSettings& settings) {

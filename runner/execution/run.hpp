@@ -21,10 +21,10 @@ class WorkerStack;
 // `log` may be null. Worker threads get stacks of `stack.size()`. In a parallel run a check
 // still running `notice_after` its start gets the long-running notice. Throws runner::Failure
 // when the runner itself must stop.
-std::variant<bool, IoError> run_checks(std::span<const CheckDescriptor> registry, const RunSettings& settings,
-                                       std::size_t workers, WorkerStack& stack, ReportFormatter& formatter,
-                                       ResultLog* log,
-                                       std::chrono::nanoseconds notice_after = std::chrono::seconds(60));
+[[nodiscard]] std::variant<bool, IoError> run_checks(
+    std::span<const CheckDescriptor> registry, const RunSettings& settings, std::size_t workers,
+    WorkerStack& stack, ReportFormatter& formatter, ResultLog* log,
+    std::chrono::nanoseconds notice_after = std::chrono::seconds(60));
 
 // Lists the selected checks without running any.
 IoStatus list_checks(std::span<const CheckDescriptor> registry, const RunSettings& settings,

@@ -14,6 +14,6 @@ void reserve_standard_descriptors();
 
 // Empty when the report can be written to standard output; otherwise the system's text for the
 // failure a write would meet, so a closed output is known before anything is written.
-std::optional<std::string> standard_output_writable();
+[[nodiscard]] std::optional<std::string> standard_output_writable();
 
 }  // namespace runner::platform

@@ -8,6 +8,6 @@ namespace runner::platform {
 // Writes all of `bytes` to descriptor `fd`, going on after short and interrupted writes.
 // Returns 0, or the system's error number of the write that failed. Allocates nothing, so a
 // signal handler may call it.
-int write_fully(int fd, std::string_view bytes);
+[[nodiscard]] int write_fully(int fd, std::string_view bytes);
 
 }  // namespace runner::platform

@@ -2,34 +2,22 @@
 
 #include <string>
 
-#include "runner/core/write_piece.hpp"
-#include "runner/reports/json_text.hpp"
+#include "runner/reports/json_object.hpp"
 
 namespace runner {
 namespace {
 
-std::string number(std::uint64_t value) {
-    return std::to_string(value);
-}
-
 std::string test_event_line(std::string_view event, std::string_view name) {
-    std::string line = "{ \"type\": \"test\", \"event\": \"";
-    line += event;
-    line += "\", \"name\": ";
-    append_json_string(line, name);
-    line += " }";
-    return line;
+    return JsonObject().text("type", "test").text("event", event).text("name", name).finished();
 }
 
 std::string bench_line(const CompletedCheck& check) {
     const BenchSummary& bench = check.result.bench;
-    std::string line = "{ \"type\": \"bench\", \"name\": ";
-    append_json_string(line, check.descriptor.name);
-    line += ", \"median\": " + number(bench.median_ns);
-    line += ", \"deviation\": " + number(bench.deviation_ns);
-    if (bench.mib_per_second) line += ", \"mib_per_second\": " + number(*bench.mib_per_second);
-    line += " }";
-    return line;
+    JsonObject line;
+    line.text("type", "bench").text("name", check.descriptor.name);
+    line.number("median", bench.median_ns).number("deviation", bench.deviation_ns);
+    if (bench.mib_per_second) line.number("mib_per_second", *bench.mib_per_second);
+    return line.finished();
 }
 
 std::string_view result_event(ResultKind kind) {
@@ -48,20 +36,20 @@ std::string_view result_event(ResultKind kind) {
     return "failed";
 }
 
-// The trailing field some results carry: ", " + extra, or nothing.
-std::string result_extra(const CompletedCheck& check) {
+// The trailing field some results carry.
+void add_result_extra(JsonObject& line, const CompletedCheck& check) {
     switch (check.result.kind) {
         case ResultKind::FailedWithMessage:
-            return ", \"message\": " + json_string(check.result.message);
+            line.text("message", check.result.message);
+            return;
         case ResultKind::FailedByTimeLimit:
-            return ", \"reason\": \"time limit exceeded\"";
+            line.text("reason", "time limit exceeded");
+            return;
         case ResultKind::Ignored:
-            if (check.descriptor.ignore_message) {
-                return ", \"message\": " + json_string(*check.descriptor.ignore_message);
-            }
-            return "";
+            if (check.descriptor.ignore_message) line.text("message", *check.descriptor.ignore_message);
+            return;
         default:
-            return "";
+            return;
     }
 }
 
@@ -69,15 +57,14 @@ std::string result_extra(const CompletedCheck& check) {
 
 IoStatus JsonFormatter::write_line(std::string line) {
     line += '\n';
-    return write_piece(out_, line);
+    return out_.write(line);
 }
 
 IoStatus JsonFormatter::run_started(const RunStart& start) {
-    std::string line =
-        "{ \"type\": \"suite\", \"event\": \"started\", \"test_count\": " + number(start.check_count);
-    if (start.shuffle_seed) line += ", \"shuffle_seed\": " + number(*start.shuffle_seed);
-    line += " }";
-    return write_line(std::move(line));
+    JsonObject line;
+    line.text("type", "suite").text("event", "started").number("test_count", start.check_count);
+    if (start.shuffle_seed) line.number("shuffle_seed", *start.shuffle_seed);
+    return write_line(line.finished());
 }
 
 IoStatus JsonFormatter::check_started(const CheckDescriptor& check) {
@@ -90,71 +77,48 @@ IoStatus JsonFormatter::check_timed_out(const CheckDescriptor& check) {
 
 IoStatus JsonFormatter::check_finished(const CompletedCheck& check, const RunState&) {
     if (check.result.kind == ResultKind::Measured) return write_line(bench_line(check));
-    std::string line = "{ \"type\": \"test\", \"name\": ";
-    append_json_string(line, check.descriptor.name);
-    line += ", \"event\": \"";
-    line += result_event(check.result.kind);
-    line += '"';
-    if (check.exec_time) {
-        line += ", \"exec_time\": ";
-        append_seconds(line, *check.exec_time);
-    }
+    JsonObject line;
+    line.text("type", "test")
+        .text("name", check.descriptor.name)
+        .text("event", result_event(check.result.kind));
+    if (check.exec_time) line.seconds("exec_time", *check.exec_time);
     const bool show = !check.output.empty() && (show_output_ || check.result.kind != ResultKind::Ok);
-    if (show) {
-        line += ", \"stdout\": ";
-        append_json_string(line, check.output);
-    }
-    line += result_extra(check);
-    line += " }";
-    return write_line(std::move(line));
+    if (show) line.text("stdout", check.output);
+    add_result_extra(line, check);
+    return write_line(line.finished());
 }
 
 std::variant<bool, IoError> JsonFormatter::run_finished(const RunState& state) {
     const bool success = state.failed == 0;
-    std::string line = "{ \"type\": \"suite\", \"event\": \"";
-    line += success ? "ok" : "failed";
-    line += "\", \"passed\": " + number(state.passed);
-    line += ", \"failed\": " + number(state.failed);
-    line += ", \"ignored\": " + number(state.ignored);
-    line += ", \"measured\": " + number(state.measured);
-    line += ", \"filtered_out\": " + number(state.filtered_out);
-    line += ", \"exec_time\": ";
-    append_seconds(line, state.elapsed);
-    line += " }";
-    if (IoStatus error = write_line(std::move(line))) return *error;
+    JsonObject line;
+    line.text("type", "suite").text("event", success ? "ok" : "failed");
+    line.number("passed", state.passed).number("failed", state.failed).number("ignored", state.ignored);
+    line.number("measured", state.measured).number("filtered_out", state.filtered_out);
+    line.seconds("exec_time", state.elapsed);
+    if (IoStatus error = write_line(line.finished())) return *error;
     return success;
 }
 
 IoStatus JsonFormatter::discovery_started() {
-    return write_line("{ \"type\": \"suite\", \"event\": \"discovery\" }");
+    return write_line(JsonObject().text("type", "suite").text("event", "discovery").finished());
 }
 
 IoStatus JsonFormatter::check_discovered(const CheckDescriptor& check, std::string_view kind_word) {
-    std::string line = "{ \"type\": \"";
-    line += kind_word;
-    line += "\", \"event\": \"discovered\", \"name\": ";
-    append_json_string(line, check.name);
-    line += ", \"ignore\": ";
-    line += check.ignore ? "true" : "false";
-    line += ", \"ignore_message\": ";
-    append_json_string(line, check.ignore_message.value_or(""));
-    line += ", \"source_path\": ";
-    append_json_string(line, check.source_path);
-    line += ", \"start_line\": " + number(check.start_line);
-    line += ", \"start_col\": " + number(check.start_col);
-    line += ", \"end_line\": " + number(check.end_line);
-    line += ", \"end_col\": " + number(check.end_col);
-    line += " }";
-    return write_line(std::move(line));
+    JsonObject line;
+    line.text("type", kind_word).text("event", "discovered").text("name", check.name);
+    line.boolean("ignore", check.ignore).text("ignore_message", check.ignore_message.value_or(""));
+    line.text("source_path", check.source_path);
+    line.number("start_line", check.start_line).number("start_col", check.start_col);
+    line.number("end_line", check.end_line).number("end_col", check.end_col);
+    return write_line(line.finished());
 }
 
 IoStatus JsonFormatter::discovery_finished(const DiscoveryCounts& counts) {
-    std::string line = "{ \"type\": \"suite\", \"event\": \"completed\", \"tests\": " + number(counts.tests);
-    line += ", \"benchmarks\": " + number(counts.benchmarks);
-    line += ", \"total\": " + number(counts.tests + counts.benchmarks);
-    line += ", \"ignored\": " + number(counts.ignored);
-    line += " }";
-    return write_line(std::move(line));
+    JsonObject line;
+    line.text("type", "suite").text("event", "completed").number("tests", counts.tests);
+    line.number("benchmarks", counts.benchmarks).number("total", counts.tests + counts.benchmarks);
+    line.number("ignored", counts.ignored);
+    return write_line(line.finished());
 }
 
 }  // namespace runner

@@ -64,7 +64,7 @@ std::string json_string(std::string_view bytes) {
     return out;
 }
 
-void append_seconds(std::string& out, std::chrono::nanoseconds duration) {
+void append_decimal_seconds(std::string& out, std::chrono::nanoseconds duration) {
     const double seconds = std::chrono::duration<double>(duration).count();
     // Fixed notation with no precision is the shortest round-trip form without an exponent.
     std::array<char, 400> buffer{};
@@ -77,9 +77,9 @@ void append_seconds(std::string& out, std::chrono::nanoseconds duration) {
     out.append(buffer.data(), end);
 }
 
-std::string seconds_text(std::chrono::nanoseconds duration) {
+std::string decimal_seconds(std::chrono::nanoseconds duration) {
     std::string out;
-    append_seconds(out, duration);
+    append_decimal_seconds(out, duration);
     return out;
 }
 

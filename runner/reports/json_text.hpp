@@ -13,8 +13,8 @@ void append_json_string(std::string& out, std::string_view bytes);
 std::string json_string(std::string_view bytes);
 
 // Seconds in the shortest decimal form that reads back as the same double: no exponent, no
-// trailing ".0" (2 s is "2", 1.5 ms is "0.0015").
-void append_seconds(std::string& out, std::chrono::nanoseconds duration);
-std::string seconds_text(std::chrono::nanoseconds duration);
+// trailing ".0", no unit (2 s is "2", 1.5 ms is "0.0015").
+void append_decimal_seconds(std::string& out, std::chrono::nanoseconds duration);
+std::string decimal_seconds(std::chrono::nanoseconds duration);
 
 }  // namespace runner

@@ -6,7 +6,7 @@ namespace runner {
 
 IoStatus JunitFileReport::write_file(std::string_view bytes) const {
     if (auto error = platform::write_whole_file(path_, bytes)) return IoError{path_ + ": " + *error};
-    return std::nullopt;
+    return {};
 }
 
 IoStatus JunitFileReport::run_started(const RunStart& start) {
@@ -40,7 +40,7 @@ std::variant<bool, IoError> JunitFileReport::run_finished(const RunState& state)
     if (std::holds_alternative<IoError>(verdict)) return verdict;
     const std::variant<bool, IoError> written = junit_.run_finished(state);
     if (const auto* error = std::get_if<IoError>(&written)) return *error;
-    if (IoStatus error = write_file(document_.str())) return *error;
+    if (IoStatus error = write_file(document_.text())) return *error;
     return verdict;
 }
 

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
+#include "runner/core/output_sink.hpp"
 #include "runner/core/report_formatter.hpp"
 #include "runner/reports/junit_formatter.hpp"
 
@@ -26,7 +26,7 @@ public:
     IoStatus check_started(const CheckDescriptor& check) override;
     IoStatus check_timed_out(const CheckDescriptor& check) override;
     IoStatus check_finished(const CompletedCheck& check, const RunState& state) override;
-    std::variant<bool, IoError> run_finished(const RunState& state) override;
+    [[nodiscard]] std::variant<bool, IoError> run_finished(const RunState& state) override;
     // A listing has no JUnit document: these go to the console only.
     IoStatus discovery_started() override;
     IoStatus check_discovered(const CheckDescriptor& check, std::string_view kind_word) override;
@@ -37,7 +37,7 @@ private:
 
     std::unique_ptr<ReportFormatter> console_;
     std::string path_;
-    std::ostringstream document_;
+    MemorySink document_;
     JunitFormatter junit_;
     std::map<std::string, std::chrono::steady_clock::time_point, std::less<>> started_;
 };

@@ -1,6 +1,5 @@
 #include "runner/reports/junit_formatter.hpp"
 
-#include "runner/core/write_piece.hpp"
 #include "runner/reports/cdata.hpp"
 #include "runner/reports/json_text.hpp"
 
@@ -36,7 +35,7 @@ std::string testcase_start(const CompletedCheck& record, std::string_view class_
     std::string piece = "<testcase classname=\"";
     piece += xml_attribute(std::string(class_prefix) + names.class_name);
     piece += "\" name=\"" + xml_attribute(names.test_name);
-    piece += "\" time=\"" + seconds_text(time) + "\"";
+    piece += "\" time=\"" + decimal_seconds(time) + "\"";
     return piece;
 }
 
@@ -76,20 +75,20 @@ JunitNames junit_names(std::string_view name, CheckKind kind) {
 }
 
 IoStatus JunitFormatter::run_started(const RunStart&) {
-    return write_piece(out_, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    return out_.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 }
 
 IoStatus JunitFormatter::check_started(const CheckDescriptor&) {
-    return std::nullopt;
+    return {};
 }
 
 IoStatus JunitFormatter::check_timed_out(const CheckDescriptor&) {
-    return std::nullopt;
+    return {};
 }
 
 IoStatus JunitFormatter::check_finished(const CompletedCheck& check, const RunState&) {
     records_.push_back(check);
-    return std::nullopt;
+    return {};
 }
 
 std::variant<bool, IoError> JunitFormatter::run_finished(const RunState& state) {
@@ -122,7 +121,7 @@ std::variant<bool, IoError> JunitFormatter::run_finished(const RunState& state) 
     }
     records_.clear();
     document += "<system-out/><system-err/></testsuite></testsuites>\n";
-    if (IoStatus error = write_piece(out_, document)) return *error;
+    if (IoStatus error = out_.write(document)) return *error;
     return state.failed == 0;
 }
 

@@ -1,10 +1,10 @@
 // The JUnit document: results are kept and the whole suite is written at the run's end.
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "runner/core/output_sink.hpp"
 #include "runner/core/report_formatter.hpp"
 
 namespace runner {
@@ -19,21 +19,21 @@ JunitNames junit_names(std::string_view name, CheckKind kind);
 class JunitFormatter final : public ReportFormatter {
 public:
     // `show_output`: also carry the captured output of passing checks.
-    explicit JunitFormatter(std::ostream& out, bool show_output = false)
+    explicit JunitFormatter(OutputSink& out, bool show_output = false)
         : out_(out), show_output_(show_output) {}
 
     IoStatus run_started(const RunStart& start) override;
     IoStatus check_started(const CheckDescriptor& check) override;
     IoStatus check_timed_out(const CheckDescriptor& check) override;
     IoStatus check_finished(const CompletedCheck& check, const RunState& state) override;
-    std::variant<bool, IoError> run_finished(const RunState& state) override;
+    [[nodiscard]] std::variant<bool, IoError> run_finished(const RunState& state) override;
     // A listing is written by the pretty format; these only refuse.
     IoStatus discovery_started() override;
     IoStatus check_discovered(const CheckDescriptor& check, std::string_view kind_word) override;
     IoStatus discovery_finished(const DiscoveryCounts& counts) override;
 
 private:
-    std::ostream& out_;
+    OutputSink& out_;
     bool show_output_;
     std::vector<CompletedCheck> records_;
 };

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 
 #include "runner/console/colour_choice.hpp"
 #include "runner/console/console_palette.hpp"
@@ -109,9 +108,9 @@ const std::map<int, std::string> tiny_colours = {
 
 // What each tone looks like through the palette made for `env`.
 std::string painted(const TerminalEnv& env, Tone tone = Tone::Ok) {
-    std::ostringstream out;
-    make_palette(true, env)->write(out, tone, "ok");
-    return out.str();
+    MemorySink out;
+    EXPECT_FALSE(make_palette(true, env)->write(out, tone, "ok"));
+    return out.text();
 }
 
 TEST(TerminfoSearch, CandidateFilesUnderTheLetterThenItsHexadecimalCode) {
@@ -231,9 +230,10 @@ TEST(MakePalette, MinttyOnlyWhenTheNamedTerminalHasNoDescription) {
               mintty_green);
     EXPECT_EQ(painted({.term = "no-such-terminal", .terminfo_dirs = empty, .msyscon = "cmd.exe"}), "ok");
     EXPECT_EQ(painted({.terminfo_dirs = empty, .msyscon = "mintty.exe"}), "ok");  // TERM unset
-    std::ostringstream out;
-    make_palette(false, {.term = "no-such-terminal", .msyscon = "mintty.exe"})->write(out, Tone::Ok, "ok");
-    EXPECT_EQ(out.str(), "ok");
+    MemorySink out;
+    EXPECT_FALSE(make_palette(false, {.term = "no-such-terminal", .msyscon = "mintty.exe"})
+                     ->write(out, Tone::Ok, "ok"));
+    EXPECT_EQ(out.text(), "ok");
 }
 
 TEST(ConsoleAttributes, ForegroundReplacedBackgroundKept) {

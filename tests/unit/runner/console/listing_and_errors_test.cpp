@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "runner/console/pretty_formatter.hpp"
 #include "runner/console/terse_formatter.hpp"
 #include "tests/unit/runner/console/formatter_fixture.hpp"
@@ -9,12 +7,12 @@
 namespace runner::console {
 namespace {
 
-using testing_support::BrokenPipeBuffer;
+using testing_support::BrokenPipeSink;
 using testing_support::check_named;
 using testing_support::completed;
 
 template <class Formatter>
-std::string listing(Formatter& formatter, std::ostringstream& out, const DiscoveryCounts& counts) {
+std::string listing(Formatter& formatter, const MemorySink& out, const DiscoveryCounts& counts) {
     EXPECT_FALSE(formatter.discovery_started());
     if (counts.tests > 0) {
         EXPECT_FALSE(formatter.check_discovered(check_named("parse_send"), "test"));
@@ -23,7 +21,7 @@ std::string listing(Formatter& formatter, std::ostringstream& out, const Discove
         EXPECT_FALSE(formatter.check_discovered(check_named("speed"), "benchmark"));
     }
     EXPECT_FALSE(formatter.discovery_finished(counts));
-    return out.str();
+    return out.text();
 }
 
 TEST(ConsoleListing, PrettyEndsWithTheCountsTerseWithTheLastEntry) {
@@ -41,26 +39,25 @@ TEST(ConsoleListing, PrettyEndsWithTheCountsTerseWithTheLastEntry) {
     };
     for (const auto& [counts, pretty, terse] : rows) {
         SCOPED_TRACE(pretty);
-        std::ostringstream pretty_out;
+        MemorySink pretty_out;
         PrettyFormatter pretty_formatter(pretty_out, std::make_unique<NoColourPalette>(), 0, true,
                                          std::nullopt);
         EXPECT_EQ(listing(pretty_formatter, pretty_out, counts), pretty);
-        std::ostringstream terse_out;
+        MemorySink terse_out;
         TerseFormatter terse_formatter(terse_out, std::make_unique<NoColourPalette>(), 0, true);
         EXPECT_EQ(listing(terse_formatter, terse_out, counts), terse);
     }
 }
 
+// The sink's own error reaches the caller unchanged, however the formatter composed the piece.
 TEST(ConsoleWriter, AClosedOutputIsReportedWithTheSystemsText) {
-    BrokenPipeBuffer broken;
-    std::ostream out(&broken);
-    PrettyFormatter pretty(out, std::make_unique<NoColourPalette>(), 0, true, std::nullopt);
+    BrokenPipeSink broken;
+    PrettyFormatter pretty(broken, std::make_unique<NoColourPalette>(), 0, true, std::nullopt);
     const IoStatus started = pretty.run_started({1, std::nullopt});
     ASSERT_TRUE(started);
     EXPECT_EQ(started->message, "Broken pipe (os error 32)");
 
-    std::ostream terse_out(&broken);
-    TerseFormatter terse(terse_out, std::make_unique<NoColourPalette>(), 0, true);
+    TerseFormatter terse(broken, std::make_unique<NoColourPalette>(), 0, true);
     EXPECT_TRUE(terse.check_finished(completed(check_named("a"), ResultKind::Ok), {}));
     const auto finished = terse.run_finished(RunState{});
     ASSERT_TRUE(std::holds_alternative<IoError>(finished));

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "tests/unit/runner/console/formatter_fixture.hpp"
 
 namespace runner::console {
@@ -15,7 +13,7 @@ using testing_support::completed;
 using testing_support::MarkingPalette;
 
 struct PrettyRun {
-    std::ostringstream out;
+    MemorySink out;
     PrettyFormatter formatter;
 
     explicit PrettyRun(bool parallel = true, std::optional<TimeOptions> time_options = std::nullopt,
@@ -41,12 +39,12 @@ TEST(PrettyFormatter, ParallelRunWritesEachLineWhenItsResultArrives) {
     ASSERT_FALSE(run.formatter.run_started({2, std::nullopt}));
     ASSERT_FALSE(run.formatter.check_started(a));
     ASSERT_FALSE(run.formatter.check_started(b));
-    EXPECT_EQ(run.out.str(), "\nrunning 2 tests\n");
+    EXPECT_EQ(run.out.text(), "\nrunning 2 tests\n");
     ASSERT_FALSE(run.formatter.check_finished(completed(b, ResultKind::Ok), state));
     ASSERT_FALSE(run.formatter.check_finished(completed(a, ResultKind::Ok), state));
     const auto answer = run.formatter.run_finished(state);
     EXPECT_EQ(std::get<bool>(answer), true);
-    EXPECT_EQ(run.out.str(),
+    EXPECT_EQ(run.out.text(),
               "\nrunning 2 tests\n"
               "test parse_send ... ok\n"
               "test parse_ask_alias ... ok\n"
@@ -58,10 +56,10 @@ TEST(PrettyFormatter, SerialRunCompletesTheLineStartedBeforeTheCheckRan) {
     PrettyRun run(false);
     const auto a = check_named("parse_list");
     ASSERT_FALSE(run.formatter.check_started(a));
-    EXPECT_EQ(run.out.str(), "test parse_list ... ");
+    EXPECT_EQ(run.out.text(), "test parse_list ... ");
     ASSERT_FALSE(run.formatter.check_finished(completed(a, ResultKind::Ok), RunState{}));
     ASSERT_FALSE(run.formatter.check_timed_out(a));
-    EXPECT_EQ(run.out.str(),
+    EXPECT_EQ(run.out.text(),
               "test parse_list ... ok\ntest parse_list has been running for over 60 seconds\n");
 }
 
@@ -74,7 +72,7 @@ TEST(PrettyFormatter, RunStartNamesTheCountAndTheSeed) {
     for (const auto& [start, expected] : rows) {
         PrettyRun run;
         ASSERT_FALSE(run.formatter.run_started(start));
-        EXPECT_EQ(run.out.str(), expected);
+        EXPECT_EQ(run.out.text(), expected);
     }
 }
 
@@ -91,7 +89,7 @@ TEST(PrettyFormatter, OneFailureEndsWithItsOutputAndTheNameList) {
     state.failures.push_back({send, output});
     ASSERT_FALSE(run.formatter.check_finished(completed(send, ResultKind::Failed, output), state));
     EXPECT_EQ(std::get<bool>(run.formatter.run_finished(state)), false);
-    EXPECT_EQ(run.out.str(),
+    EXPECT_EQ(run.out.text(),
               "test parse_send ... FAILED\n"
               "\nfailures:\n"
               "\n---- parse_send stdout ----\n" +
@@ -110,7 +108,7 @@ TEST(PrettyFormatter, BlocksListNamesSortedAndOutputInArrivalOrderShowingBadByte
     state.not_failures = {{check_named("zeta"), "z out\xff"}, {check_named("alpha"), ""}};
     state.failures = {{check_named("parse_b"), "b\n"}, {check_named("parse_a"), "a\nnote: boom"}};
     ASSERT_TRUE(std::holds_alternative<bool>(run.formatter.run_finished(state)));
-    EXPECT_EQ(run.out.str(),
+    EXPECT_EQ(run.out.text(),
               "\nsuccesses:\n"
               "\n---- zeta stdout ----\nz out\xEF\xBF\xBD\n"
               "\nsuccesses:\n    alpha\n    zeta\n"
@@ -130,7 +128,7 @@ TEST(PrettyFormatter, SuccessesWithoutOutputAreListedOnlyWhenAsked) {
         const std::string summary =
             "\ntest result: ok. 2 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out; finished in "
             "0.00s\n\n";
-        EXPECT_EQ(run.out.str(),
+        EXPECT_EQ(run.out.text(),
                   show_output ? "\nsuccesses:\n\nsuccesses:\n    parse_a\n    parse_b\n" + summary : summary);
     }
 }
@@ -141,7 +139,7 @@ TEST(PrettyFormatter, TimeFailuresHaveTheirOwnBlockAfterTheFailures) {
     state.failed = 1;
     state.time_failures = {{check_named("parse_slow"), ""}};
     ASSERT_TRUE(std::holds_alternative<bool>(run.formatter.run_finished(state)));
-    EXPECT_EQ(run.out.str(),
+    EXPECT_EQ(run.out.text(),
               "\nfailures (time limit exceeded):\n"
               "\nfailures (time limit exceeded):\n    parse_slow\n"
               "\ntest result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; 0 filtered out; finished in "
@@ -181,10 +179,10 @@ TEST(PrettyFormatter, ResultWordsAndModesInTheirColours) {
     };
     for (const auto& [check, expected] : rows) {
         SCOPED_TRACE(expected);
-        std::ostringstream out;
+        MemorySink out;
         PrettyFormatter formatter(out, std::make_unique<MarkingPalette>(), 4, true, std::nullopt);
         ASSERT_FALSE(formatter.check_finished(check, RunState{}));
-        EXPECT_EQ(out.str(), expected);
+        EXPECT_EQ(out.text(), expected);
     }
 }
 
@@ -210,7 +208,7 @@ TEST(PrettyFormatter, TimesShowThreeDecimalsColouredByTheThresholdsOfTheKind) {
         PrettyRun run(true, TimeOptions{}, false, std::make_unique<MarkingPalette>());
         ASSERT_FALSE(
             run.formatter.check_finished(completed(check_named("t", kind), ResultKind::Ok, "", time), {}));
-        EXPECT_EQ(run.out.str(), "test t ... [green:ok]" + suffix + "\n");
+        EXPECT_EQ(run.out.text(), "test t ... [green:ok]" + suffix + "\n");
     }
 }
 
@@ -218,10 +216,10 @@ TEST(PrettyFormatter, TimesAreShownOnlyWithTimeOptionsAndPlainWithoutColour) {
     const auto check = completed(check_named("t"), ResultKind::Ok, "", 2s);
     PrettyRun without_options;
     ASSERT_FALSE(without_options.formatter.check_finished(check, {}));
-    EXPECT_EQ(without_options.out.str(), "test t ... ok\n");
+    EXPECT_EQ(without_options.out.text(), "test t ... ok\n");
     PrettyRun without_colour(true, TimeOptions{});
     ASSERT_FALSE(without_colour.formatter.check_finished(check, {}));
-    EXPECT_EQ(without_colour.out.str(), "test t ... ok <2.000s>\n");
+    EXPECT_EQ(without_colour.out.text(), "test t ... ok <2.000s>\n");
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "tests/unit/runner/console/formatter_fixture.hpp"
 
 namespace runner::console {
@@ -16,10 +14,10 @@ using testing_support::MarkingPalette;
 // Feeds results written as marks ('.' ok, 'i' ignored, 'F' a failure of check "f") and returns
 // what was written after the run start line.
 std::string terse_lines(std::string_view results, std::uint64_t total) {
-    std::ostringstream out;
+    MemorySink out;
     TerseFormatter formatter(out, std::make_unique<NoColourPalette>(), 0, true);
     EXPECT_FALSE(formatter.run_started({total, std::nullopt}));
-    out.str("");
+    out.clear();
     const auto check = check_named("f");
     for (const char result : results) {
         const ResultKind kind = result == '.'   ? ResultKind::Ok
@@ -27,7 +25,7 @@ std::string terse_lines(std::string_view results, std::uint64_t total) {
                                                 : ResultKind::Failed;
         EXPECT_FALSE(formatter.check_finished(completed(check, kind), RunState{}));
     }
-    return out.str();
+    return out.text();
 }
 
 std::string marks(std::size_t count) {
@@ -58,18 +56,18 @@ TEST(TerseFormatter, LinesHoldAtMost87MarksAndFailuresTakeALineOfTheirOwn) {
 }
 
 TEST(TerseFormatter, MarksAndFailuresInTheirColours) {
-    std::ostringstream out;
+    MemorySink out;
     TerseFormatter formatter(out, std::make_unique<MarkingPalette>(), 0, true);
     ASSERT_FALSE(formatter.run_started({3, std::nullopt}));
-    out.str("");
+    out.clear();
     ASSERT_FALSE(formatter.check_finished(completed(check_named("a"), ResultKind::Ok), {}));
     ASSERT_FALSE(formatter.check_finished(completed(check_named("b"), ResultKind::Ignored), {}));
     ASSERT_FALSE(formatter.check_finished(completed(check_named("c"), ResultKind::FailedByTimeLimit), {}));
-    EXPECT_EQ(out.str(), "[green:.][yellow:i] 2/3\nc --- [red:FAILED]\n");
+    EXPECT_EQ(out.text(), "[green:.][yellow:i] 2/3\nc --- [red:FAILED]\n");
 }
 
 TEST(TerseFormatter, AllPassRunEndsTheLineOfMarksWithTheSummary) {
-    std::ostringstream out;
+    MemorySink out;
     TerseFormatter formatter(out, std::make_unique<NoColourPalette>(), 0, true);
     ASSERT_FALSE(formatter.run_started({43, std::nullopt}));
     const auto check = check_named("parse_x");
@@ -78,26 +76,27 @@ TEST(TerseFormatter, AllPassRunEndsTheLineOfMarksWithTheSummary) {
     for (int i = 0; i < 43; ++i)
         ASSERT_FALSE(formatter.check_finished(completed(check, ResultKind::Ok), state));
     EXPECT_EQ(std::get<bool>(formatter.run_finished(state)), true);
-    EXPECT_EQ(out.str(), "\nrunning 43 tests\n" + marks(43) +
-                             "\ntest result: ok. 43 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out; "
-                             "finished in 0.00s\n\n");
+    EXPECT_EQ(out.text(),
+              "\nrunning 43 tests\n" + marks(43) +
+                  "\ntest result: ok. 43 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out; "
+                  "finished in 0.00s\n\n");
 }
 
 TEST(TerseFormatter, FailuresBlockIsWrittenEvenWhenOnlyTimeFailuresFailed) {
-    std::ostringstream out;
+    MemorySink out;
     TerseFormatter formatter(out, std::make_unique<NoColourPalette>(), 0, true);
     RunState state;
     state.failed = 1;
     state.time_failures = {{check_named("parse_slow"), ""}};
     EXPECT_EQ(std::get<bool>(formatter.run_finished(state)), false);
-    EXPECT_EQ(out.str(),
+    EXPECT_EQ(out.text(),
               "\nfailures:\n\nfailures:\n"
               "\ntest result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; 0 filtered out; finished in "
               "0.00s\n\n");
 }
 
 TEST(TerseFormatter, FailuresBlockCarriesTheCapturedOutput) {
-    std::ostringstream out;
+    MemorySink out;
     TerseFormatter formatter(out, std::make_unique<NoColourPalette>(), 0, true, true);
     RunState state;
     state.passed = 1;
@@ -105,7 +104,7 @@ TEST(TerseFormatter, FailuresBlockCarriesTheCapturedOutput) {
     state.not_failures = {{check_named("parse_ok"), "said hello\n"}};
     state.failures = {{check_named("parse_send"), "boom\n"}};
     ASSERT_TRUE(std::holds_alternative<bool>(formatter.run_finished(state)));
-    EXPECT_EQ(out.str(),
+    EXPECT_EQ(out.text(),
               "\nsuccesses:\n\n---- parse_ok stdout ----\nsaid hello\n\n\nsuccesses:\n    parse_ok\n"
               "\nfailures:\n\n---- parse_send stdout ----\nboom\n\n\nfailures:\n    parse_send\n"
               "\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; 0 filtered out; finished in "
@@ -131,14 +130,14 @@ TEST(TerseFormatter, ALoneIgnoredCheckGetsItsMessageAfterTheSummary) {
         {with_message, 2, summary},
     };
     for (const auto& [check, total, expected] : rows) {
-        std::ostringstream out;
+        MemorySink out;
         TerseFormatter formatter(out, std::make_unique<NoColourPalette>(), 0, true);
         RunState state;
         state.total = total;
         state.ignored = 1;
         state.ignores = {{check, ""}};
         ASSERT_TRUE(std::holds_alternative<bool>(formatter.run_finished(state)));
-        EXPECT_EQ(out.str(), expected);
+        EXPECT_EQ(out.text(), expected);
     }
 }
 
@@ -149,12 +148,12 @@ TEST(TerseFormatter, BenchmarkNameIsWrittenAtStartWhenSerialAndWithTheResultWhen
     measured.result.bench = BenchSummary{1'234'567, 0, 10, {}};
     const std::string result = "bench:      1,234,567 ns/iter (+/- 0) = 10 MB/s\n";
     for (const bool parallel : {false, true}) {
-        std::ostringstream out;
+        MemorySink out;
         TerseFormatter formatter(out, std::make_unique<NoColourPalette>(), 3, parallel);
         ASSERT_FALSE(formatter.check_started(bench));
         ASSERT_FALSE(formatter.check_started(check_named("plain")));
         ASSERT_FALSE(formatter.check_finished(measured, {}));
-        EXPECT_EQ(out.str(), "test b   ... " + result);
+        EXPECT_EQ(out.text(), "test b   ... " + result);
     }
 }
 

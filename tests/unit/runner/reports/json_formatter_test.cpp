@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "tests/unit/runner/reports/run_state_fixture.hpp"
 
 namespace runner {
@@ -33,9 +31,9 @@ class JsonFormatterTest : public testing::Test {
 protected:
     // Every call must write exactly one whole line.
     std::string line_of(const IoStatus& status) {
-        EXPECT_FALSE(status.has_value());
-        std::string written = out_.str();
-        out_.str("");
+        EXPECT_FALSE(status);
+        std::string written = out_.text();
+        out_.clear();
         EXPECT_TRUE(written.ends_with('\n')) << written;
         EXPECT_EQ(written.find('\n'), written.size() - 1) << written;
         if (!written.empty()) written.pop_back();
@@ -45,7 +43,7 @@ protected:
         return line_of(formatter_.check_finished(check, state_));
     }
 
-    std::ostringstream out_;
+    MemorySink out_;
     JsonFormatter formatter_{out_};
     RunState state_;
 };
@@ -113,14 +111,14 @@ TEST_F(JsonFormatterTest, RunFinishAnswersWhetherNothingFailed) {
     ASSERT_TRUE(std::holds_alternative<bool>(answer));
     EXPECT_FALSE(std::get<bool>(answer));
     EXPECT_EQ(
-        line_of(std::nullopt),
+        line_of(IoStatus{}),
         R"({ "type": "suite", "event": "failed", "passed": 42, "failed": 1, "ignored": 0, "measured": 0, "filtered_out": 2, "exec_time": 1.25 })");
 
     state_ = counted(0, 0, 0, 0, 0, 43);
     answer = formatter_.run_finished(state_);
     EXPECT_TRUE(std::get<bool>(answer));
     EXPECT_EQ(
-        line_of(std::nullopt),
+        line_of(IoStatus{}),
         R"({ "type": "suite", "event": "ok", "passed": 0, "failed": 0, "ignored": 0, "measured": 0, "filtered_out": 43, "exec_time": 0 })");
 }
 
@@ -146,10 +144,11 @@ TEST_F(JsonFormatterTest, ListingLines) {
 }
 
 TEST(JsonFormatter, AFailedWriteIsAnIoError) {
-    std::ostringstream out;
-    out.setstate(std::ios::badbit);
+    struct FailingSink final : OutputSink {
+        IoStatus write(std::string_view) override { return IoError{"No space left on device"}; }
+    } out;
     JsonFormatter formatter(out);
-    EXPECT_TRUE(formatter.check_started(descriptor("a")).has_value());
+    EXPECT_TRUE(formatter.check_started(descriptor("a")));
     EXPECT_TRUE(std::holds_alternative<IoError>(formatter.run_finished(RunState{})));
 }
 

@@ -44,7 +44,7 @@ TEST(JsonText, DurationsAreShortestRoundTripWithoutExponent) {
     };
     for (const auto& [duration, written] : cases) {
         SCOPED_TRACE(written);
-        const std::string text = seconds_text(duration);
+        const std::string text = decimal_seconds(duration);
         EXPECT_EQ(text, written);
         EXPECT_EQ(std::stod(text), std::chrono::duration<double>(duration).count());
     }

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "tests/unit/runner/reports/run_state_fixture.hpp"
 
 namespace runner {
@@ -23,25 +21,25 @@ CompletedCheck completed(std::string_view name, ResultKind kind, std::string out
     return check;
 }
 
-std::string document_of(JunitFormatter& formatter, std::ostringstream& out,
+std::string document_of(JunitFormatter& formatter, const MemorySink& out,
                         const std::vector<CompletedCheck>& checks, const RunState& state) {
-    EXPECT_FALSE(formatter.run_started({checks.size(), std::nullopt}).has_value());
+    EXPECT_FALSE(formatter.run_started({checks.size(), std::nullopt}));
     for (const CompletedCheck& check : checks) {
-        EXPECT_FALSE(formatter.check_started(check.descriptor).has_value());
-        EXPECT_FALSE(formatter.check_finished(check, state).has_value());
+        EXPECT_FALSE(formatter.check_started(check.descriptor));
+        EXPECT_FALSE(formatter.check_finished(check, state));
     }
-    EXPECT_EQ(out.str(), R"(<?xml version="1.0" encoding="UTF-8"?>)");  // results wait for the end
+    EXPECT_EQ(out.text(), R"(<?xml version="1.0" encoding="UTF-8"?>)");  // results wait for the end
     const auto answer = formatter.run_finished(state);
     EXPECT_TRUE(std::holds_alternative<bool>(answer));
     EXPECT_EQ(std::get<bool>(answer), state.failed == 0);
-    return out.str();
+    return out.text();
 }
 
 const std::string declaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
 const std::string closing = "<system-out/><system-err/></testsuite></testsuites>\n";
 
 TEST(JunitFormatter, WritesTheWholeSuiteAtTheEnd) {
-    std::ostringstream out;
+    MemorySink out;
     JunitFormatter formatter(out);
     CompletedCheck with_message = completed("c", ResultKind::FailedWithMessage, "out");
     with_message.result.message = "said \"<no>\" & left\nearly";
@@ -73,7 +71,7 @@ TEST(JunitFormatter, WritesTheWholeSuiteAtTheEnd) {
 }
 
 TEST(JunitFormatter, ShowOutputKeepsThePassingChecksOutput) {
-    std::ostringstream out;
+    MemorySink out;
     JunitFormatter formatter(out, true);
     const std::vector<CompletedCheck> checks = {completed("a", ResultKind::Ok, "hello ]]> there"),
                                                 completed("b", ResultKind::Ok)};
@@ -109,13 +107,13 @@ TEST(JunitFormatter, ClassAndTestNamesFollowTheKind) {
 }
 
 TEST(JunitFormatter, ListingIsNotImplemented) {
-    std::ostringstream out;
+    MemorySink out;
     JunitFormatter formatter(out);
     const auto message = [](const IoStatus& status) { return status ? status->message : "(written)"; };
     EXPECT_EQ(message(formatter.discovery_started()), "not yet implemented!");
     EXPECT_EQ(message(formatter.check_discovered(CheckDescriptor{}, "test")), "not yet implemented!");
     EXPECT_EQ(message(formatter.discovery_finished({})), "not yet implemented!");
-    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(out.text(), "");
 }
 
 }  // namespace
