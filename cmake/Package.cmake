@@ -22,11 +22,7 @@ foreach(library IN LISTS cli_parse_package_archives)
                $<INSTALL_INTERFACE:${cli_parse_include_destination}>)
 endforeach()
 
-foreach(program cli_parse jay-parse)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+install(TARGETS cli_parse jay-parse RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # In a folder of their own: names as plain as librunner.a would meet others' in lib/.
 install(TARGETS ${cli_parse_package_archives} EXPORT cli_parse_targets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/cli_parse)
