@@ -10,7 +10,8 @@ include(CMakePackageConfigHelpers)
 
 set(cli_parse_package_libraries text arg_parser runner)
 # Libraries the runner links that have no header folder of their own.
-set(cli_parse_package_archives ${cli_parse_package_libraries} terminfo_reader)
+set(cli_parse_package_archives ${cli_parse_package_libraries} terminfo_reader runner_platform runner_core
+    runner_options runner_execution runner_console runner_reports)
 set(cli_parse_include_destination ${CMAKE_INSTALL_INCLUDEDIR}/cli_parse)
 set(cli_parse_package_destination ${CMAKE_INSTALL_LIBDIR}/cmake/cli_parse)
 

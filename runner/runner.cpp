@@ -11,21 +11,22 @@
 #include <variant>
 #include <vector>
 
+#include "runner/console/log_file.hpp"
+#include "runner/core/fd_stream.hpp"
 #include "runner/execution/capture.hpp"
 #include "runner/execution/failure_report.hpp"
 #include "runner/execution/farm_markers.hpp"
 #include "runner/execution/fatal_report.hpp"
-#include "runner/execution/fd_stream.hpp"
-#include "runner/execution/formatter_factory.hpp"
-#include "runner/execution/log_file.hpp"
 #include "runner/execution/run.hpp"
-#include "runner/execution/worker_count.hpp"
+#include "runner/execution/workers.hpp"
+#include "runner/formatter_factory.hpp"
 #include "runner/options/logfile_warning.hpp"
 #include "runner/options/runner_options.hpp"
 #include "runner/platform/broken_pipe.hpp"
 #include "runner/platform/process_start.hpp"
 #include "runner/platform/standard_streams.hpp"
 #include "runner/reports/junit_file.hpp"
+#include "runner/worker_count.hpp"
 #include "text/quoted.hpp"
 #include "text/utf8.hpp"
 
@@ -104,16 +105,16 @@ void write_logfile_warning(const RunSettings& settings, FdStream& out) {
     if (out.error()) io_error_stop(*out.error());
 }
 
-std::unique_ptr<LogFile> open_log(const RunSettings& settings) {
+std::unique_ptr<console::LogFile> open_log(const RunSettings& settings) {
     if (!settings.logfile) return nullptr;
-    auto created = LogFile::create(*settings.logfile);
+    auto created = console::LogFile::create(*settings.logfile);
     if (auto* error = std::get_if<IoError>(&created)) io_error_stop(*error);
-    return std::move(std::get<std::unique_ptr<LogFile>>(created));
+    return std::move(std::get<std::unique_ptr<console::LogFile>>(created));
 }
 
 void list(std::span<const CheckDescriptor> registry, const RunSettings& settings, FdStream& out) {
     const auto formatter = make_listing_formatter(out, settings, longest_name(registry));
-    const std::unique_ptr<LogFile> log = open_log(settings);
+    const std::unique_ptr<console::LogFile> log = open_log(settings);
     if (IoStatus error = list_checks(registry, settings, *formatter, log.get())) {
         io_error_stop(with_system_text(*error, out));
     }
@@ -127,8 +128,9 @@ void run(std::span<const CheckDescriptor> registry, const RunSettings& settings,
         formatter = std::make_unique<JunitFileReport>(std::move(formatter), *settings.junit_file,
                                                       settings.show_output);
     }
-    const std::unique_ptr<LogFile> log = open_log(settings);
-    const auto verdict = run_checks(registry, settings, workers, *formatter, log.get());
+    const std::unique_ptr<console::LogFile> log = open_log(settings);
+    WorkerStack stack(env);
+    const auto verdict = run_checks(registry, settings, workers, stack, *formatter, log.get());
     if (const auto* error = std::get_if<IoError>(&verdict)) {
         io_error_stop(with_system_text(*error, out));
     }
@@ -143,10 +145,13 @@ PrematureExitMarker place_farm_markers(const RunSettings& settings) {
 }
 
 void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv) {
+    const EnvLookup env = process_environment();
+    // Settled before anything can fail, and before any worker exists: workers write failure
+    // reports but never read the environment.
+    set_backtrace_requested(backtrace_requested_by(env));
     const std::vector<std::string> process_arguments = platform::program_arguments(argc, argv);
     const std::vector<std::string> arguments = collect_arguments(process_arguments);
     refuse_unknown_bodies(registry);
-    const EnvLookup env = process_environment();
     // Shown in the help, where bytes that are not UTF-8 would reach the reader's terminal raw.
     const std::string program_name =
         text::decode_lossy(process_arguments.empty() ? "cli_parse" : process_arguments[0]);
@@ -164,7 +169,7 @@ void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv)
     }
     // Known before anything is written, whatever the format: a report that cannot reach
     // standard output must not run the checks and then claim success.
-    if (IoStatus closed = platform::standard_output_writable()) io_error_stop(*closed);
+    if (auto closed = platform::standard_output_writable()) io_error_stop(IoError{std::move(*closed)});
     const RunSettings& settings = std::get<RunSettings>(outcome);
     const PrematureExitMarker marker = place_farm_markers(settings);
     // Settled before anything reaches standard output, so an unusable CHECK_THREADS stops the

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "runner/execution/check.hpp"
+#include "runner/core/check.hpp"
 
 namespace runner {
 

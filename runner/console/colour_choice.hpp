@@ -6,8 +6,8 @@
 #include <string>
 
 #include "runner/console/palette.hpp"
-#include "runner/execution/run_settings.hpp"
-#include "runner/options/runner_options.hpp"
+#include "runner/core/environment_lookup.hpp"
+#include "runner/core/run_settings.hpp"
 
 namespace runner::console {
 

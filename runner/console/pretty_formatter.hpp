@@ -8,8 +8,8 @@
 
 #include "runner/console/palette.hpp"
 #include "runner/console/report_pieces.hpp"
-#include "runner/execution/report_formatter.hpp"
-#include "runner/execution/run_settings.hpp"
+#include "runner/core/report_formatter.hpp"
+#include "runner/core/run_settings.hpp"
 
 namespace runner::console {
 

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "runner/execution/write_piece.hpp"
+#include "runner/core/write_piece.hpp"
 #include "text/utf8.hpp"
 
 namespace runner::console {
@@ -100,20 +100,6 @@ std::string bench_summary_text(const BenchSummary& summary) {
 
 std::string bench_summary_column(const BenchSummary& summary) {
     return bench_summary_with_median_width(summary, 14);
-}
-
-const TimeThreshold& threshold_for(const TimeOptions& options, CheckKind kind) {
-    switch (kind) {
-        case CheckKind::Unit:
-            return options.unit;
-        case CheckKind::Integration:
-            return options.integration;
-        case CheckKind::Doc:
-            return options.doc;
-        case CheckKind::Unknown:
-            return options.unknown;
-    }
-    return options.unknown;
 }
 
 IoStatus write_results_block(ConsoleWriter& writer, std::string_view title,

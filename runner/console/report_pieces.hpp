@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "runner/console/palette.hpp"
-#include "runner/execution/report_formatter.hpp"
-#include "runner/execution/run_settings.hpp"
+#include "runner/core/report_formatter.hpp"
+#include "runner/core/run_settings.hpp"
 
 namespace runner::console {
 
@@ -48,8 +48,6 @@ std::string seconds_text(std::chrono::nanoseconds duration, int decimals);
 std::string bench_summary_text(const BenchSummary& summary);
 // The same with the median right-aligned in 14 columns, as the console reports line them up.
 std::string bench_summary_column(const BenchSummary& summary);
-
-const TimeThreshold& threshold_for(const TimeOptions& options, CheckKind kind);
 
 // Title, the captured output of every entry that has some (invalid UTF-8 shown as U+FFFD),
 // the title again and the entries' names sorted.

@@ -8,7 +8,7 @@
 
 #include "runner/console/palette.hpp"
 #include "runner/console/report_pieces.hpp"
-#include "runner/execution/report_formatter.hpp"
+#include "runner/core/report_formatter.hpp"
 
 namespace runner::console {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "runner/execution/check.hpp"
+#include "runner/core/check.hpp"
 
 namespace runner {
 

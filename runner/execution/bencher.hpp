@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/execution/check.hpp"
-#include "runner/execution/report_formatter.hpp"
+#include "runner/core/check.hpp"
+#include "runner/core/report_formatter.hpp"
 
 namespace runner {
 

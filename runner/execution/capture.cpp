@@ -4,7 +4,7 @@
 #include <iostream>
 #include <streambuf>
 
-#include "runner/execution/fd_stream.hpp"
+#include "runner/core/fd_stream.hpp"
 #include "runner/platform/write_fully.hpp"
 
 namespace runner {

@@ -7,8 +7,8 @@
 #include <string>
 #include <variant>
 
-#include "runner/execution/report_formatter.hpp"
-#include "runner/execution/run_settings.hpp"
+#include "runner/core/report_formatter.hpp"
+#include "runner/core/run_settings.hpp"
 
 namespace runner {
 

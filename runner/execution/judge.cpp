@@ -56,27 +56,13 @@ CheckResult judge(const CheckDescriptor& check, const BodyEnding& ending) {
     return {};
 }
 
-const TimeThreshold& time_threshold(const TimeOptions& options, CheckKind kind) {
-    switch (kind) {
-        case CheckKind::Unit:
-            return options.unit;
-        case CheckKind::Integration:
-            return options.integration;
-        case CheckKind::Doc:
-            return options.doc;
-        case CheckKind::Unknown:
-            break;
-    }
-    return options.unknown;
-}
-
 CheckResult apply_time_limit(CheckResult result, CheckKind kind,
                              std::optional<std::chrono::nanoseconds> exec_time,
                              const std::optional<TimeOptions>& options) {
     if (result.kind != ResultKind::Ok || !options || !options->error_on_excess || !exec_time) {
         return result;
     }
-    if (*exec_time >= time_threshold(*options, kind).critical) {
+    if (*exec_time >= threshold_for(*options, kind).critical) {
         return {ResultKind::FailedByTimeLimit, {}, {}};
     }
     return result;

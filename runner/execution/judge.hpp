@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "runner/execution/check.hpp"
-#include "runner/execution/report_formatter.hpp"
-#include "runner/execution/run_settings.hpp"
+#include "runner/core/check.hpp"
+#include "runner/core/report_formatter.hpp"
+#include "runner/core/run_settings.hpp"
 
 namespace runner {
 
@@ -20,8 +20,6 @@ struct BodyEnding {
 };
 
 CheckResult judge(const CheckDescriptor& check, const BodyEnding& ending);
-
-const TimeThreshold& time_threshold(const TimeOptions& options, CheckKind kind);
 
 // An ok result becomes failed by time limit when it ran at least as long as its critical time
 // while `error_on_excess` is set.

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runner/execution/check.hpp"
-#include "runner/execution/run_settings.hpp"
+#include "runner/core/check.hpp"
+#include "runner/core/run_settings.hpp"
 
 namespace runner {
 

@@ -4,9 +4,9 @@
 #include <source_location>
 #include <string>
 
-#include "runner/execution/check.hpp"
-#include "runner/execution/failure_report.hpp"
-#include "runner/options/numbers.hpp"
+#include "runner/core/check.hpp"
+#include "runner/core/failure_location.hpp"
+#include "runner/core/numbers.hpp"
 #include "text/utf8.hpp"
 
 namespace runner {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "runner/execution/run_settings.hpp"
+#include "runner/core/run_settings.hpp"
 #include "runner/options/runner_options.hpp"
 
 namespace runner {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "runner/execution/run_settings.hpp"
+#include "runner/core/run_settings.hpp"
 
 namespace runner {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "runner/core/numbers.hpp"
 #include "runner/options/environment.hpp"
 #include "runner/options/help_text.hpp"
-#include "runner/options/numbers.hpp"
 #include "runner/options/option_errors.hpp"
 #include "runner/options/split.hpp"
 #include "runner/options/test_farm.hpp"
@@ -180,14 +180,6 @@ private:
 };
 
 }  // namespace
-
-EnvLookup process_environment() {
-    return [](std::string_view name) -> std::optional<std::string> {
-        const char* value = std::getenv(std::string(name).c_str());
-        if (value == nullptr) return std::nullopt;
-        return std::string(value);
-    };
-}
 
 OptionsOutcome parse_runner_options(std::span<const std::string> args, std::string_view program_name,
                                     const EnvLookup& env) {

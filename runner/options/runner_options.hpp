@@ -1,21 +1,16 @@
 // The runner's own command line and environment, turned into run settings, help or a refusal.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 
-#include "runner/execution/run_settings.hpp"
+#include "runner/core/environment_lookup.hpp"
+#include "runner/core/run_settings.hpp"
 
 namespace runner {
-
-// Environment lookup, passed in so tests need not touch the process environment.
-// The value is returned as raw bytes (it may not be valid UTF-8).
-using EnvLookup = std::function<std::optional<std::string>(std::string_view name)>;
-EnvLookup process_environment();
 
 struct HelpShown {
     std::string text;  // to be written to standard output by the caller

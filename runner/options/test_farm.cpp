@@ -4,8 +4,8 @@
 #include <string>
 #include <variant>
 
-#include "runner/execution/failure_report.hpp"
-#include "runner/options/numbers.hpp"
+#include "runner/core/failure_location.hpp"
+#include "runner/core/numbers.hpp"
 #include "text/utf8.hpp"
 
 namespace runner {

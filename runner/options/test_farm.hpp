@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "runner/execution/run_settings.hpp"
+#include "runner/core/run_settings.hpp"
 #include "runner/options/runner_options.hpp"
 
 namespace runner {

@@ -1,7 +1,8 @@
 // Standard output and error as the report needs them: never lent to a file the runner opens.
 #pragma once
 
-#include "runner/execution/report_formatter.hpp"
+#include <optional>
+#include <string>
 
 namespace runner::platform {
 
@@ -13,6 +14,6 @@ void reserve_standard_descriptors();
 
 // Empty when the report can be written to standard output; otherwise the system's text for the
 // failure a write would meet, so a closed output is known before anything is written.
-IoStatus standard_output_writable();
+std::optional<std::string> standard_output_writable();
 
 }  // namespace runner::platform

@@ -18,10 +18,10 @@ void reserve_standard_descriptors() {
     }
 }
 
-IoStatus standard_output_writable() {
+std::optional<std::string> standard_output_writable() {
     const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
-    if (flags == -1) return IoError{std::strerror(errno)};
-    if ((flags & O_ACCMODE) == O_RDONLY) return IoError{std::strerror(EBADF)};
+    if (flags == -1) return std::strerror(errno);
+    if ((flags & O_ACCMODE) == O_RDONLY) return std::strerror(EBADF);
     return {};
 }
 

@@ -6,7 +6,7 @@ namespace runner::platform {
 // missing output fails on its own and is reported then.
 void reserve_standard_descriptors() {}
 
-IoStatus standard_output_writable() {
+std::optional<std::string> standard_output_writable() {
     return {};
 }
 

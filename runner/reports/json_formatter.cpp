@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runner/execution/write_piece.hpp"
+#include "runner/core/write_piece.hpp"
 #include "runner/reports/json_text.hpp"
 
 namespace runner {

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "runner/execution/report_formatter.hpp"
+#include "runner/core/report_formatter.hpp"
 
 namespace runner {
 

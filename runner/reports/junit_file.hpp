@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "runner/execution/report_formatter.hpp"
+#include "runner/core/report_formatter.hpp"
 #include "runner/reports/junit_formatter.hpp"
 
 namespace runner {

@@ -1,6 +1,6 @@
 #include "runner/reports/junit_formatter.hpp"
 
-#include "runner/execution/write_piece.hpp"
+#include "runner/core/write_piece.hpp"
 #include "runner/reports/cdata.hpp"
 #include "runner/reports/json_text.hpp"
 

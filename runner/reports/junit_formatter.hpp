@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/execution/report_formatter.hpp"
+#include "runner/core/report_formatter.hpp"
 
 namespace runner {
 

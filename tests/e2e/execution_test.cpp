@@ -221,7 +221,7 @@ TEST(CheckProgram, UnusableThreadCountStopsBeforeAnyOutput) {
         EXPECT_EQ(run.status, 101);
         EXPECT_EQ(run.out, "");
         const std::regex report(
-            "\nthread 'main' \\([0-9]+\\) panicked at runner/execution/worker_count\\.cpp:[0-9]+:[0-9]+:\n"
+            "\nthread 'main' \\([0-9]+\\) panicked at runner/worker_count\\.cpp:[0-9]+:[0-9]+:\n"
             "CHECK_THREADS is `" +
             value +
             "`, should be a positive integer\\.\n"
@@ -246,7 +246,7 @@ TEST(CheckProgram, RunnerStopsNameTheirPlaceInTheProject) {
         {{"-X", "unstable-options", "--report-time"},
          {{"CHECK_UNSTABLE", "1"}, {"CHECK_TIME_DOC", "5"}},
          "runner/options/environment.cpp"},
-        {{}, {{"CHECK_THREADS", "x"}}, "runner/execution/worker_count.cpp"},
+        {{}, {{"CHECK_THREADS", "x"}}, "runner/worker_count.cpp"},
     };
     for (const auto& [args, environment, place] : stops) {
         SCOPED_TRACE(place);
@@ -325,6 +325,16 @@ TEST(FixtureProgram, OneFailure) {
                   "    fail_equality\n"
                   "\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; " +
                   fixture_filtered_out(2) + "; finished in T.TTs\n\n");
+}
+
+// A check's report is written on its worker, which reads no environment: the request must
+// reach it all the same.
+TEST(FixtureProgram, BacktraceVariableReachesReportsOnWorkers) {
+    const ProgramRun run =
+        run_program(RUNNER_FIXTURE_BIN, {"--exact", "fail_equality"}, {{"CHECK_BACKTRACE", "1"}});
+    EXPECT_EQ(run.status, 101);
+    EXPECT_NE(run.out.find(" right: 500\nstack backtrace:\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("note: run with"), std::string::npos) << run.out;
 }
 
 TEST(FixtureProgram, TerseFailureAfterTenPasses) {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "runner/console/palette.hpp"
-#include "runner/execution/report_formatter.hpp"
+#include "runner/core/report_formatter.hpp"
 
 namespace runner::console::testing_support {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/execution/check.hpp"
+#include "runner/core/check.hpp"
 
 namespace runner {
 namespace {

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "runner/execution/report_formatter.hpp"
+#include "runner/core/report_formatter.hpp"
 
 namespace runner::reports_test {
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "runner/core/check.hpp"
+
 namespace runner {
 
 enum class RunIgnored { No, Include, Only };
@@ -26,6 +28,9 @@ struct TimeOptions {
     TimeThreshold doc{std::chrono::milliseconds(500), std::chrono::milliseconds(1000)};
     TimeThreshold unknown{std::chrono::seconds(60), std::chrono::seconds(120)};
 };
+
+// The thresholds that apply to a check of `kind`.
+const TimeThreshold& threshold_for(const TimeOptions& options, CheckKind kind);
 
 // A test farm's share of the selection: every `total`-th check, beginning with the `index`-th.
 struct Shard {
@@ -53,7 +58,7 @@ struct RunSettings {
     std::optional<TimeOptions> time_options;
     bool fail_fast = false;
     std::optional<std::string> logfile;
-    // Set only by a test farm's environment (runner/options/test_farm.hpp).
+    // Set only by a test farm's environment (see the test-farm options).
     std::optional<Shard> shard;
     std::optional<std::string> shard_status_file;
     std::optional<std::string> junit_file;

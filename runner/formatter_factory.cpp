@@ -1,4 +1,4 @@
-#include "runner/execution/formatter_factory.hpp"
+#include "runner/formatter_factory.hpp"
 
 #include "runner/console/colour_choice.hpp"
 #include "runner/console/pretty_formatter.hpp"

@@ -7,7 +7,7 @@
 #include <streambuf>
 #include <string>
 
-#include "runner/execution/report_formatter.hpp"
+#include "runner/core/report_formatter.hpp"
 
 namespace runner {
 

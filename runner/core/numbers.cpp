@@ -1,4 +1,4 @@
-#include "runner/options/numbers.hpp"
+#include "runner/core/numbers.hpp"
 
 namespace runner {
 

@@ -8,21 +8,26 @@
 #include <string_view>
 #include <variant>
 
-#include "runner/execution/report_formatter.hpp"
+#include "runner/core/report_formatter.hpp"
+#include "runner/core/result_log.hpp"
 
-namespace runner {
+namespace runner::console {
 
-class LogFile {
+class LogFile final : public ResultLog {
 public:
     // Creates the file, truncating an existing one.
     static std::variant<std::unique_ptr<LogFile>, IoError> create(const std::string& path);
-    ~LogFile();
+    ~LogFile() override;
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
-    [[nodiscard]] IoStatus write_line(std::string_view line);
+    [[nodiscard]] IoStatus check_finished(const CompletedCheck& check) override;
+    // "test name" or "benchmark name"
+    [[nodiscard]] IoStatus check_listed(const CheckDescriptor& check, std::string_view kind_word) override;
 
 private:
+    [[nodiscard]] IoStatus write_line(std::string_view line);
+
     explicit LogFile(int fd) : fd_(fd) {}
     int fd_;
 };
@@ -30,4 +35,4 @@ private:
 // "ok parse_setup", "failed: message", "ignored: reason", ... with " <0.004s>" when timed.
 std::string log_line(const CompletedCheck& check);
 
-}  // namespace runner
+}  // namespace runner::console

@@ -5,8 +5,8 @@
 #include <memory>
 #include <ostream>
 
-#include "runner/execution/report_formatter.hpp"
-#include "runner/execution/run_settings.hpp"
+#include "runner/core/report_formatter.hpp"
+#include "runner/core/run_settings.hpp"
 #include "runner/options/runner_options.hpp"
 
 namespace runner {

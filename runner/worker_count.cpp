@@ -1,11 +1,11 @@
-#include "runner/execution/worker_count.hpp"
+#include "runner/worker_count.hpp"
 
 #include <cstdint>
 #include <string>
 #include <variant>
 
+#include "runner/core/numbers.hpp"
 #include "runner/execution/failure_report.hpp"
-#include "runner/options/numbers.hpp"
 #include "runner/platform/processors.hpp"
 #include "text/utf8.hpp"
 

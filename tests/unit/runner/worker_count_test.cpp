@@ -1,8 +1,8 @@
-#include "runner/execution/worker_count.hpp"
+#include "runner/worker_count.hpp"
 
 #include <gtest/gtest.h>
 
-#include "runner/execution/check.hpp"
+#include "runner/core/check.hpp"
 
 #include <optional>
 #include <string>

@@ -1,10 +1,10 @@
-#include "runner/execution/log_file.hpp"
+#include "runner/console/log_file.hpp"
 
 #include "runner/console/report_pieces.hpp"
-#include "runner/execution/fd_stream.hpp"
+#include "runner/core/fd_stream.hpp"
 #include "runner/platform/log_file.hpp"
 
-namespace runner {
+namespace runner::console {
 
 namespace {
 
@@ -21,7 +21,7 @@ std::string result_text(const CompletedCheck& check) {
                        ? "ignored: " + std::string(*check.descriptor.ignore_message)
                        : "ignored";
         case ResultKind::Measured:
-            return console::bench_summary_text(check.result.bench);
+            return bench_summary_text(check.result.bench);
         case ResultKind::FailedByTimeLimit:
             return "failed (time limit exceeded)";
     }
@@ -40,6 +40,14 @@ LogFile::~LogFile() {
     platform::close_log_file(fd_);
 }
 
+IoStatus LogFile::check_finished(const CompletedCheck& check) {
+    return write_line(log_line(check));
+}
+
+IoStatus LogFile::check_listed(const CheckDescriptor& check, std::string_view kind_word) {
+    return write_line(std::string(kind_word) + ' ' + std::string(check.name));
+}
+
 IoStatus LogFile::write_line(std::string_view line) {
     std::string bytes(line);
     bytes += '\n';
@@ -48,8 +56,8 @@ IoStatus LogFile::write_line(std::string_view line) {
 
 std::string log_line(const CompletedCheck& check) {
     std::string line = result_text(check) + ' ' + std::string(check.descriptor.name);
-    if (check.exec_time) line += " <" + console::seconds_text(*check.exec_time, 3) + ">";
+    if (check.exec_time) line += " <" + seconds_text(*check.exec_time, 3) + ">";
     return line;
 }
 
-}  // namespace runner
+}  // namespace runner::console

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "runner/execution/check.hpp"
+#include "runner/core/check.hpp"
 
 namespace runner {
 

@@ -1,4 +1,4 @@
-#include "runner/execution/fd_stream.hpp"
+#include "runner/core/fd_stream.hpp"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "runner/execution/write_piece.hpp"
+#include "runner/core/write_piece.hpp"
 
 #include <cerrno>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "runner/execution/run_settings.hpp"
+#include "runner/core/run_settings.hpp"
 #include "runner/options/runner_options.hpp"
 
 namespace runner {

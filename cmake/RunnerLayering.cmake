@@ -1,0 +1,30 @@
+# Run as a test (cmake -DSOURCE_DIR=... -P RunnerLayering.cmake): fails when a runner folder
+# includes a folder it must not depend on. The link of each folder's tests catches calls across
+# a back-edge; this catches what a header alone would carry.
+#   platform <- core <- options, execution, console, reports <- the wiring in runner/
+cmake_minimum_required(VERSION 3.25)
+set(allowed_platform platform)
+set(allowed_core core platform)
+foreach(folder options execution console reports)
+  set(allowed_${folder} ${folder} core platform)
+endforeach()
+
+set(violations "")
+foreach(folder platform core options execution console reports)
+  file(GLOB files ${SOURCE_DIR}/runner/${folder}/*.hpp ${SOURCE_DIR}/runner/${folder}/*.cpp)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"runner/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[^\"]*\"runner/([^\"]*)\".*$" "\\1" target "${line}")
+      string(REGEX MATCH "^[^/]+/" target_folder "${target}")
+      string(REPLACE "/" "" target_folder "${target_folder}")
+      if(NOT target_folder IN_LIST allowed_${folder})
+        file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
+        string(APPEND violations "  ${name} includes runner/${target}\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(violations)
+  message(FATAL_ERROR "runner folders depend on what they must not:\n${violations}")
+endif()
