@@ -11,6 +11,7 @@
 #include "arg_parser/values.hpp"
 #include "text/quoted.hpp"
 #include "text/utf8.hpp"
+#include "text/word_shape.hpp"
 
 namespace arg_parser {
 
@@ -43,17 +44,17 @@ public:
             const std::string_view word = words_[next_++];
             if (Step bad = check_utf8(word)) return std::move(*bad);
             if (!options_ended_ && !trailing_started_) {
-                switch (classify(word)) {
-                    case WordShape::EndOfOptions:
+                switch (text::classify_word(word)) {
+                    case text::WordShape::EndOfOptions:
                         options_ended_ = true;
                         continue;
-                    case WordShape::LongOption:
+                    case text::WordShape::LongOption:
                         if (Step error = long_option(word)) return std::move(*error);
                         continue;
-                    case WordShape::ShortGroup:
+                    case text::WordShape::ShortGroup:
                         if (Step error = short_group(word)) return std::move(*error);
                         continue;
-                    case WordShape::Value:
+                    case text::WordShape::Plain:
                         if (const Command* sub = command_.find_subcommand(word)) return descend(*sub);
                         if (word == "help" && has_help_subcommand(command_)) return help_subcommand();
                         break;
@@ -175,7 +176,7 @@ private:
         // Optional further values stop at the first word that is not a plain value.
         for (; taken < arg.max_values() && next_ < words_.size(); ++taken) {
             const std::string_view word = words_[next_];
-            if (classify(word) != WordShape::Value || !text::is_valid_utf8(word)) break;
+            if (text::classify_word(word) != text::WordShape::Plain || !text::is_valid_utf8(word)) break;
             ++next_;
             if (Step error = store(arg, word)) return error;
         }

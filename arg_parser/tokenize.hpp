@@ -1,14 +1,10 @@
-// Reading one word: what shape it has, and a long option split once at its "=".
+// A long option word split once at its "=" (text::classify_word tells a word's shape).
 #pragma once
 
 #include <optional>
 #include <string_view>
 
 namespace arg_parser {
-
-enum class WordShape { Value, EndOfOptions, LongOption, ShortGroup };
-
-WordShape classify(std::string_view word);
 
 struct LongOptionWord {
     std::string_view name;                  // without the leading "--"

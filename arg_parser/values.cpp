@@ -4,27 +4,19 @@
 #include <string>
 
 #include "arg_parser/help.hpp"
+#include "text/decimal.hpp"
 #include "text/quoted.hpp"
 
 namespace arg_parser {
 
 std::variant<std::uint64_t, NumberProblem> read_unsigned(std::string_view word, std::uint64_t max) {
-    if (word.starts_with('+')) word.remove_prefix(1);
-    if (word.empty()) return NumberProblem::Malformed;
-    std::uint64_t value = 0;
-    bool too_large = false;
-    for (char c : word) {
-        if (c < '0' || c > '9') return NumberProblem::Malformed;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        // Keep reading after an overflow: a later non-digit makes the word malformed instead.
-        if (too_large || value > (max - digit) / 10) {
-            too_large = true;
-        } else {
-            value = value * 10 + digit;
-        }
+    const text::DecimalReading reading = text::read_decimal(word, max);
+    if (reading.value) return *reading.value;
+    // A non-digit anywhere makes the word malformed, even one after an overflow.
+    if (reading.problem == text::DecimalProblem::TooLarge && !reading.has_non_digit) {
+        return NumberProblem::OutOfRange;
     }
-    if (too_large) return NumberProblem::OutOfRange;
-    return value;
+    return NumberProblem::Malformed;
 }
 
 namespace {

@@ -2,14 +2,20 @@
 # program's own debug information for function, file and line. It is linked statically, so the
 # programs still need nothing at run time beyond the standard library. Without it (another
 # compiler, say) a trace shows addresses.
-if(TARGET runner_platform AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+set(cli_parse_libbacktrace "")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libbacktrace.a
                   OUTPUT_VARIABLE cli_parse_libbacktrace OUTPUT_STRIP_TRAILING_WHITESPACE)
   get_filename_component(cli_parse_libbacktrace_dir "${cli_parse_libbacktrace}" DIRECTORY)
-  if(IS_ABSOLUTE "${cli_parse_libbacktrace}" AND EXISTS "${cli_parse_libbacktrace}"
-     AND EXISTS "${cli_parse_libbacktrace_dir}/include/backtrace.h")
-    target_compile_definitions(runner_platform PRIVATE CLI_PARSE_HAVE_LIBBACKTRACE)
-    target_link_libraries(runner_platform PRIVATE ${cli_parse_libbacktrace})
-    message(STATUS "Stack traces read debug information with ${cli_parse_libbacktrace}")
+  if(NOT (IS_ABSOLUTE "${cli_parse_libbacktrace}" AND EXISTS "${cli_parse_libbacktrace}"
+          AND EXISTS "${cli_parse_libbacktrace_dir}/include/backtrace.h"))
+    set(cli_parse_libbacktrace "")
   endif()
+endif()
+if(cli_parse_libbacktrace)
+  target_compile_definitions(runner_platform PRIVATE CLI_PARSE_HAVE_LIBBACKTRACE)
+  target_link_libraries(runner_platform PRIVATE ${cli_parse_libbacktrace})
+  message(STATUS "Stack traces read debug information with ${cli_parse_libbacktrace}")
+else()
+  message(STATUS "Stack traces show addresses: this compiler ships no libbacktrace")
 endif()

@@ -23,11 +23,7 @@ foreach(library IN LISTS cli_parse_package_archives)
                $<INSTALL_INTERFACE:${cli_parse_include_destination}>)
 endforeach()
 
-foreach(program cli_parse jay-parse)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+install(TARGETS cli_parse jay-parse RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # In a folder of their own: names as plain as librunner.a would meet others' in lib/.
 install(TARGETS ${cli_parse_package_archives} EXPORT cli_parse_targets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/cli_parse)
@@ -38,13 +34,14 @@ endforeach()
 install(EXPORT cli_parse_targets NAMESPACE cli_parse:: FILE cli_parseTargets.cmake
         DESTINATION ${cli_parse_package_destination})
 
-# A library linked through pkg-config has to be found the same way by the consumer.
+# A library linked through pkg-config has to be found the same way by the consumer: a static
+# library passes on even its private links ($<LINK_ONLY:...>).
 set(CLI_PARSE_PACKAGE_DEPENDENCIES "")
-foreach(library IN LISTS cli_parse_package_libraries)
+foreach(library IN LISTS cli_parse_package_archives)
   get_target_property(links ${library} INTERFACE_LINK_LIBRARIES)
   foreach(link IN LISTS links)
-    if(link MATCHES "^PkgConfig::(.+)$")
-      set(prefix ${CMAKE_MATCH_1})
+    if(link MATCHES "^(\\$<LINK_ONLY:)?PkgConfig::([^>]+)>?$")
+      set(prefix ${CMAKE_MATCH_2})
       set(line "pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET ${${prefix}_MODULE_NAME})\n")
       string(FIND "${CLI_PARSE_PACKAGE_DEPENDENCIES}" "${line}" found)
       if(found EQUAL -1)

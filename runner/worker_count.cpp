@@ -2,11 +2,10 @@
 
 #include <cstdint>
 #include <string>
-#include <variant>
 
-#include "runner/core/numbers.hpp"
 #include "runner/execution/failure_report.hpp"
 #include "runner/platform/processors.hpp"
+#include "text/decimal.hpp"
 #include "text/utf8.hpp"
 
 namespace runner {
@@ -17,8 +16,7 @@ std::size_t worker_count(const RunSettings& settings, const EnvLookup& env) {
     if (settings.test_threads) return *settings.test_threads;
     const std::optional<std::string> value = env(thread_count_variable);
     if (!value) return platform::available_processors();
-    const auto parsed = parse_decimal(*value, SIZE_MAX);
-    if (const auto* count = std::get_if<std::uint64_t>(&parsed); count != nullptr && *count > 0) {
+    if (const auto count = text::read_decimal(*value, SIZE_MAX).value; count && *count > 0) {
         return static_cast<std::size_t>(*count);
     }
     throw Failure(std::string(thread_count_variable) + " is `" + text::decode_lossy(*value) +

@@ -3,21 +3,21 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
 #include <typeinfo>
 #include <utility>
-#include <variant>
 
-#include "runner/core/numbers.hpp"
 #include "runner/execution/bencher.hpp"
 #include "runner/execution/capture.hpp"
 #include "runner/execution/failure_report.hpp"
 #include "runner/execution/judge.hpp"
 #include "runner/platform/fatal_signals.hpp"
 #include "runner/platform/threads.hpp"
+#include "text/decimal.hpp"
 
 namespace runner {
 
@@ -105,9 +105,8 @@ void worker_main(void* raw) {
 
 std::size_t stack_size_from(const std::optional<std::string>& value) {
     if (!value) return default_worker_stack_size;
-    const auto parsed = parse_decimal(*value, SIZE_MAX);
-    const auto* bytes = std::get_if<std::uint64_t>(&parsed);
-    if (bytes == nullptr) return default_worker_stack_size;
+    const auto bytes = text::read_decimal(*value, SIZE_MAX).value;
+    if (!bytes) return default_worker_stack_size;
     // Below the system's minimum no thread could start at all.
     return std::max<std::size_t>(static_cast<std::size_t>(*bytes), platform::minimum_stack_size());
 }

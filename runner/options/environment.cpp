@@ -6,7 +6,7 @@
 
 #include "runner/core/check.hpp"
 #include "runner/core/failure_location.hpp"
-#include "runner/core/numbers.hpp"
+#include "text/decimal.hpp"
 #include "text/utf8.hpp"
 
 namespace runner {
@@ -33,8 +33,7 @@ std::chrono::nanoseconds from_milliseconds(std::uint64_t milliseconds) {
 }
 
 std::chrono::nanoseconds duration_part(std::string_view name, std::string_view part) {
-    const auto number = parse_decimal(part);
-    if (const auto* value = std::get_if<std::uint64_t>(&number)) return from_milliseconds(*value);
+    if (const auto milliseconds = text::read_decimal(part).value) return from_milliseconds(*milliseconds);
     stop("Duration value in variable " + std::string(name) + " is expected to be a number, but got " +
          std::string(part));
 }
@@ -55,8 +54,7 @@ bool switch_variable_on(const EnvLookup& env, std::string_view name) {
 std::optional<std::uint64_t> read_seed_variable(const EnvLookup& env) {
     const std::optional<std::string> value = read_raw_as_text(env, shuffle_seed_variable);
     if (!value) return std::nullopt;
-    const auto number = parse_decimal(*value);
-    if (const auto* seed = std::get_if<std::uint64_t>(&number)) return *seed;
+    if (const auto seed = text::read_decimal(*value).value) return *seed;
     stop(std::string(shuffle_seed_variable) + " is `" + *value + "`, should be a number.");
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runner/options/option_table.hpp"
+#include "text/trim.hpp"
 
 namespace runner {
 namespace {
@@ -40,13 +41,7 @@ constexpr std::string_view explanatory_text =
     "                       --include-ignored is given.\n";
 
 bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-    return text;
+    return text::ascii_white_space.find(c) != std::string_view::npos;
 }
 
 std::vector<std::string_view> words_of(std::string_view line) {
@@ -78,7 +73,7 @@ void refill_line(std::string_view line, std::vector<std::string>& pieces) {
 
 std::string refilled(std::string_view help) {
     std::vector<std::string> pieces;
-    std::string_view rest = trim(help);
+    std::string_view rest = text::trim(help);
     while (true) {
         const std::size_t end = rest.find('\n');
         refill_line(rest.substr(0, end), pieces);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "runner/options/runner_options.hpp"
+#include "text/decimal.hpp"
 
 namespace runner::option_errors {
 
@@ -45,8 +46,20 @@ inline OptionError unstable_option(std::string_view name) {
 inline OptionError unstable_format(std::string_view format) {
     return {"The \"" + str(format) + "\" format is only accepted" + str(unstable_ending)};
 }
-inline OptionError seed_not_a_number(std::string_view reason) {
-    return {"argument for --shuffle-seed must be a number (error: " + str(reason) + ")"};
+// Why a number was refused: the first problem met, reading left to right.
+inline std::string_view number_problem(text::DecimalProblem problem) {
+    switch (problem) {
+        case text::DecimalProblem::Empty:
+            return "cannot parse integer from empty string";
+        case text::DecimalProblem::InvalidDigit:
+            return "invalid digit found in string";
+        case text::DecimalProblem::TooLarge:
+            return "number too large to fit in target type";
+    }
+    return "invalid digit found in string";
+}
+inline OptionError seed_not_a_number(text::DecimalProblem problem) {
+    return {"argument for --shuffle-seed must be a number (error: " + str(number_problem(problem)) + ")"};
 }
 inline OptionError ignored_options_exclusive() {
     return {"the options --include-ignored and --ignored are mutually exclusive"};
@@ -54,8 +67,8 @@ inline OptionError ignored_options_exclusive() {
 inline OptionError threads_zero() {
     return {"argument for --test-threads must not be 0"};
 }
-inline OptionError threads_not_a_number(std::string_view reason) {
-    return {"argument for --test-threads must be a number > 0 (error: " + str(reason) + ")"};
+inline OptionError threads_not_a_number(text::DecimalProblem problem) {
+    return {"argument for --test-threads must be a number > 0 (error: " + str(number_problem(problem)) + ")"};
 }
 inline OptionError bad_color(std::string_view value) {
     return {"argument for --color must be auto, always, or never (was " + str(value) + ")"};

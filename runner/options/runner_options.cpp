@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "runner/core/numbers.hpp"
 #include "runner/options/environment.hpp"
 #include "runner/options/help_text.hpp"
 #include "runner/options/option_errors.hpp"
 #include "runner/options/split.hpp"
 #include "runner/options/test_farm.hpp"
+#include "text/decimal.hpp"
 
 namespace runner {
 namespace {
@@ -95,11 +95,9 @@ private:
             return std::nullopt;
         }
         if (!unstable_open_) return option_errors::unstable_option(option_spec(ShuffleSeed).long_name);
-        const auto number = parse_decimal(split_.value(ShuffleSeed));
-        if (const auto* error = std::get_if<NumberError>(&number)) {
-            return option_errors::seed_not_a_number(error->reason);
-        }
-        settings_.shuffle_seed = std::get<std::uint64_t>(number);
+        const text::DecimalReading number = text::read_decimal(split_.value(ShuffleSeed));
+        if (!number.value) return option_errors::seed_not_a_number(*number.problem);
+        settings_.shuffle_seed = *number.value;
         return std::nullopt;
     }
 
@@ -129,11 +127,9 @@ private:
 
     std::optional<OptionError> read_test_threads() {
         if (!split_.has(TestThreads)) return std::nullopt;
-        const auto number = parse_decimal(split_.value(TestThreads), SIZE_MAX);
-        if (const auto* error = std::get_if<NumberError>(&number)) {
-            return option_errors::threads_not_a_number(error->reason);
-        }
-        const std::uint64_t count = std::get<std::uint64_t>(number);
+        const text::DecimalReading number = text::read_decimal(split_.value(TestThreads), SIZE_MAX);
+        if (!number.value) return option_errors::threads_not_a_number(*number.problem);
+        const std::uint64_t count = *number.value;
         if (count == 0) return option_errors::threads_zero();
         settings_.test_threads = static_cast<std::size_t>(count);
         return std::nullopt;

@@ -5,18 +5,10 @@
 #include <string_view>
 
 #include "runner/options/option_errors.hpp"
+#include "text/word_shape.hpp"
 
 namespace runner {
 namespace {
-
-enum class ArgShape { Filter, EndOfOptions, LongOption, ShortGroup };
-
-ArgShape classify(std::string_view arg) {
-    if (arg == "--") return ArgShape::EndOfOptions;
-    if (arg.starts_with("--")) return ArgShape::LongOption;
-    if (arg.size() > 1 && arg.front() == '-') return ArgShape::ShortGroup;
-    return ArgShape::Filter;  // a lone "-" is a filter too
-}
 
 // Bytes of the character that starts at `text[0]`, so a non-ASCII letter is named whole.
 std::size_t character_length(std::string_view text) {
@@ -38,19 +30,20 @@ public:
         bool options_ended = false;
         for (next_ = 0; next_ < args_.size();) {
             const std::string& arg = args_[next_++];
-            const ArgShape shape = options_ended ? ArgShape::Filter : classify(arg);
+            // A plain word is a filter: a lone "-" and the empty word too.
+            const text::WordShape shape = options_ended ? text::WordShape::Plain : text::classify_word(arg);
             std::optional<OptionError> error;
             switch (shape) {
-                case ArgShape::Filter:
+                case text::WordShape::Plain:
                     result_.filters.push_back(arg);
                     break;
-                case ArgShape::EndOfOptions:
+                case text::WordShape::EndOfOptions:
                     options_ended = true;
                     break;
-                case ArgShape::LongOption:
+                case text::WordShape::LongOption:
                     error = long_option(std::string_view(arg).substr(2));
                     break;
-                case ArgShape::ShortGroup:
+                case text::WordShape::ShortGroup:
                     error = short_group(std::string_view(arg).substr(1));
                     break;
             }

@@ -2,10 +2,9 @@
 
 #include <cstdint>
 #include <string>
-#include <variant>
 
 #include "runner/core/failure_location.hpp"
-#include "runner/core/numbers.hpp"
+#include "text/decimal.hpp"
 #include "text/utf8.hpp"
 
 namespace runner {
@@ -16,18 +15,12 @@ std::string shown(std::string_view name, const std::string& value) {
 }
 
 std::uint64_t total_shards(const std::string& value) {
-    const auto number = parse_decimal(value);
-    if (const auto* total = std::get_if<std::uint64_t>(&number); total != nullptr && *total > 0) {
-        return *total;
-    }
+    if (const auto total = text::read_decimal(value).value; total && *total > 0) return *total;
     throw Failure(shown(total_shards_variable, value) + ", should be a positive integer.", runner_location());
 }
 
 std::uint64_t shard_index(const std::string& value, std::uint64_t total) {
-    const auto number = parse_decimal(value);
-    if (const auto* index = std::get_if<std::uint64_t>(&number); index != nullptr && *index < total) {
-        return *index;
-    }
+    if (const auto index = text::read_decimal(value).value; index && *index < total) return *index;
     throw Failure(shown(shard_index_variable, value) + ", should be a number from 0 to " +
                       std::to_string(total - 1) + " (" + std::string(total_shards_variable) + " is " +
                       std::to_string(total) + ").",

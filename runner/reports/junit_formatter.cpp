@@ -2,6 +2,7 @@
 
 #include "runner/reports/cdata.hpp"
 #include "runner/reports/json_text.hpp"
+#include "text/trim.hpp"
 
 namespace runner {
 namespace {
@@ -9,12 +10,8 @@ namespace {
 // The class of a unit check declared at the top of its package, where no path names one.
 constexpr std::string_view top_level_class = "toplevel";
 
-std::string_view trim(std::string_view text) {
-    const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-    return text;
-}
+// What the parts of a doc check's name are trimmed of: space, tab and line ends.
+constexpr std::string_view name_white_space = " \t\n\r";
 
 JunitNames unit_names(std::string_view name) {
     const std::size_t last = name.rfind("::");
@@ -25,8 +22,9 @@ JunitNames unit_names(std::string_view name) {
 // "path - item": a name without the separator keeps the whole name as its test name.
 JunitNames doc_names(std::string_view name) {
     const std::size_t separator = name.find(" - ");
-    if (separator == std::string_view::npos) return {"doc", std::string(trim(name))};
-    return {std::string(trim(name.substr(0, separator))), std::string(trim(name.substr(separator + 3)))};
+    if (separator == std::string_view::npos) return {"doc", std::string(text::trim(name, name_white_space))};
+    return {std::string(text::trim(name.substr(0, separator), name_white_space)),
+            std::string(text::trim(name.substr(separator + 3), name_white_space))};
 }
 
 std::string testcase_start(const CompletedCheck& record, std::string_view class_prefix,

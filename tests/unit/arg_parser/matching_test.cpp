@@ -289,6 +289,13 @@ TEST(Matching, RefusesEveryNumberThatIsNotPlainDecimalInRange) {
         EXPECT_EQ(error->message(), "--due takes a whole number from 0 to 18446744073709551615, and \"" +
                                         word + "\" is too large");
     }
+    // A non-digit makes the word malformed even after its digits have overflowed.
+    const auto outcome = parse_tasks({"tasks", "add", "x", "--due", "184467440737095516160x"});
+    const auto* error = std::get_if<arg_parser::Error>(&outcome);
+    ASSERT_NE(error, nullptr) << "accepted: " << describe(outcome);
+    EXPECT_EQ(error->message(),
+              "--due takes a whole number from 0 to 18446744073709551615, and \"184467440737095516160x\" is "
+              "not one");
 }
 
 TEST(Matching, ShowsTheFileNamePartOfTheProgram) {
