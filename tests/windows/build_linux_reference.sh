@@ -8,6 +8,6 @@ build_dir=$2
 unset CXX CXXFLAGS LDFLAGS
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
     -DCLI_PARSE_TESTS=OFF -DCLI_PARSE_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$build_dir" --target cli_parse jay-parse
