@@ -16,6 +16,6 @@ using ParseOutcome = std::variant<Matches, Error>;
 
 // argv[0] is the program name: its file-name part is displayed, and it is never matched.
 // Every other element is one word, never split or joined.
-ParseOutcome parse(const Command& root, std::span<const std::string> argv);
+[[nodiscard]] ParseOutcome parse(const Command& root, std::span<const std::string> argv);
 
 }  // namespace arg_parser

@@ -14,9 +14,10 @@ namespace arg_parser {
 enum class NumberProblem { Malformed, OutOfRange };
 
 // Plain decimal digits with an optional leading "+", at most `max`: never wrapped or truncated.
-std::variant<std::uint64_t, NumberProblem> read_unsigned(std::string_view word, std::uint64_t max);
+[[nodiscard]] std::variant<std::uint64_t, NumberProblem> read_unsigned(std::string_view word,
+                                                                       std::uint64_t max);
 
 // `word` is valid UTF-8. A refusal is a bare error (no command attached).
-std::variant<StoredValue, Error> convert_word(const Arg& arg, std::string_view word);
+[[nodiscard]] std::variant<StoredValue, Error> convert_word(const Arg& arg, std::string_view word);
 
 }  // namespace arg_parser

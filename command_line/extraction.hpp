@@ -9,6 +9,6 @@
 namespace command_line {
 
 // The first text is the program name; it is never matched.
-Extracted<Cli> parse_command_line(std::span<const std::string> arguments);
+[[nodiscard]] Extracted<Cli> parse_command_line(std::span<const std::string> arguments);
 
 }  // namespace command_line

@@ -23,7 +23,7 @@ struct DecimalReading {
     bool has_non_digit = false;
 };
 
-DecimalReading read_decimal(std::string_view text,
-                            std::uint64_t max = std::numeric_limits<std::uint64_t>::max());
+[[nodiscard]] DecimalReading read_decimal(std::string_view text,
+                                          std::uint64_t max = std::numeric_limits<std::uint64_t>::max());
 
 }  // namespace text

@@ -27,7 +27,7 @@ class WorkerStack;
     std::chrono::nanoseconds notice_after = std::chrono::seconds(60));
 
 // Lists the selected checks without running any.
-IoStatus list_checks(std::span<const CheckDescriptor> registry, const RunSettings& settings,
-                     ReportFormatter& formatter, ResultLog* log);
+[[nodiscard]] IoStatus list_checks(std::span<const CheckDescriptor> registry, const RunSettings& settings,
+                                   ReportFormatter& formatter, ResultLog* log);
 
 }  // namespace runner
