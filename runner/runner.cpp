@@ -18,6 +18,7 @@
 #include "runner/execution/farm_markers.hpp"
 #include "runner/execution/fatal_report.hpp"
 #include "runner/execution/run.hpp"
+#include "runner/execution/workers.hpp"
 #include "runner/formatter_factory.hpp"
 #include "runner/options/logfile_warning.hpp"
 #include "runner/options/runner_options.hpp"
@@ -128,7 +129,8 @@ void run(std::span<const CheckDescriptor> registry, const RunSettings& settings,
                                                       settings.show_output);
     }
     const std::unique_ptr<console::LogFile> log = open_log(settings);
-    const auto verdict = run_checks(registry, settings, workers, *formatter, log.get());
+    WorkerStack stack(env);
+    const auto verdict = run_checks(registry, settings, workers, stack, *formatter, log.get());
     if (const auto* error = std::get_if<IoError>(&verdict)) {
         io_error_stop(with_system_text(*error, out));
     }
@@ -143,10 +145,13 @@ PrematureExitMarker place_farm_markers(const RunSettings& settings) {
 }
 
 void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv) {
+    const EnvLookup env = process_environment();
+    // Settled before anything can fail, and before any worker exists: workers write failure
+    // reports but never read the environment.
+    set_backtrace_requested(backtrace_requested_by(env));
     const std::vector<std::string> process_arguments = platform::program_arguments(argc, argv);
     const std::vector<std::string> arguments = collect_arguments(process_arguments);
     refuse_unknown_bodies(registry);
-    const EnvLookup env = process_environment();
     // Shown in the help, where bytes that are not UTF-8 would reach the reader's terminal raw.
     const std::string program_name =
         text::decode_lossy(process_arguments.empty() ? "cli_parse" : process_arguments[0]);

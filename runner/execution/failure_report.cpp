@@ -3,8 +3,8 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <optional>
+#include <string>
 
 #include "runner/execution/capture.hpp"
 #include "runner/platform/stack_trace.hpp"
@@ -23,12 +23,20 @@ std::atomic<bool> hint_pending{true};
 
 constexpr std::size_t report_buffer_size = 512;
 
-bool backtrace_requested() {
-    const char* value = std::getenv("CHECK_BACKTRACE");
-    return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
-}
+// Process-wide, written once by the coordinating thread before workers start (see
+// set_backtrace_requested); atomic so that a report on any thread reads it without a race.
+std::atomic<bool> backtrace_wanted{false};
 
 }  // namespace
+
+bool backtrace_requested_by(const EnvLookup& env) {
+    const std::optional<std::string> value = env(backtrace_variable);
+    return value && !value->empty() && *value != "0";
+}
+
+void set_backtrace_requested(bool requested) {
+    backtrace_wanted.store(requested);
+}
 
 void set_thread_display_name(std::string_view name) {
     thread_name = name;
@@ -50,7 +58,7 @@ std::string failure_report_text(std::string_view thread, long thread_id, const F
 }
 
 void report_failure(const FailureLocation& where, std::string_view message) {
-    const bool trace = backtrace_requested();
+    const bool trace = backtrace_wanted.load();
     const bool hint = !trace && hint_pending.exchange(false);
     // Composed without allocating where it fits, and written in one piece, so that reports of
     // checks failing at the same moment do not interleave on standard error.

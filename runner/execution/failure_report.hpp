@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "runner/core/check.hpp"
+#include "runner/core/environment_lookup.hpp"
 #include "runner/core/failure_location.hpp"
 
 namespace runner {
@@ -23,9 +24,20 @@ std::string failure_report_text(std::string_view thread, long thread_id, const F
 inline constexpr std::string_view backtrace_hint =
     "note: run with `CHECK_BACKTRACE=1` environment variable to display a backtrace\n";
 
+inline constexpr std::string_view backtrace_variable = "CHECK_BACKTRACE";
+
+// CHECK_BACKTRACE set to anything but the empty text or "0".
+bool backtrace_requested_by(const EnvLookup& env);
+
+// Whether failure reports carry a stack trace in place of the hint: one setting for the whole
+// process, because reports are written on worker threads, which must not read the environment.
+// The runner's entry sets it from the environment before anything can fail or any worker
+// starts; afterwards it is only read. Off until set.
+void set_backtrace_requested(bool requested);
+
 // Writes the report for the calling thread into its capture, or to standard error, in one
 // piece when it fits the 512-byte buffer. The first report of the process adds the hint line,
-// unless CHECK_BACKTRACE asks for a stack trace, which is then written instead.
+// unless a stack trace was requested, which is then written instead.
 void report_failure(const FailureLocation& where, std::string_view message);
 
 }  // namespace runner

@@ -55,9 +55,10 @@ void count(const CompletedCheck& check, RunState& state) {
 // The coordinator's side of a run: what is running, the notices due, the state, the outputs.
 class Coordinator {
 public:
-    Coordinator(const RunSettings& settings, ReportFormatter& formatter, ResultLog* log,
+    Coordinator(const RunSettings& settings, WorkerStack& stack, ReportFormatter& formatter, ResultLog* log,
                 std::chrono::nanoseconds notice_after)
         : settings_(settings),
+          stack_(stack),
           formatter_(formatter),
           log_(log),
           notice_after_(notice_after),
@@ -114,7 +115,7 @@ private:
             channel_->send({slot, std::move(ignored)});
             return;
         }
-        running_[slot] = start_check(check, options_, channel_, slot);
+        running_[slot] = start_check(check, options_, channel_, slot, stack_);
     }
 
     // Without checks (--bench alone) the benchmarks still run, measured.
@@ -162,6 +163,7 @@ private:
     };
 
     const RunSettings& settings_;
+    WorkerStack& stack_;
     ReportFormatter& formatter_;
     ResultLog* log_;
     std::chrono::nanoseconds notice_after_;
@@ -187,14 +189,14 @@ void split_benchmarks(std::vector<CheckDescriptor>& checks, std::vector<CheckDes
 }  // namespace
 
 std::variant<bool, IoError> run_checks(std::span<const CheckDescriptor> registry, const RunSettings& settings,
-                                       std::size_t workers, ReportFormatter& formatter, ResultLog* log,
-                                       std::chrono::nanoseconds notice_after) {
+                                       std::size_t workers, WorkerStack& stack, ReportFormatter& formatter,
+                                       ResultLog* log, std::chrono::nanoseconds notice_after) {
     const auto run_started = Clock::now();
     Selection selection = select_checks(registry, settings);
     const std::optional<std::uint64_t> seed = shuffle_seed(settings);
     if (IoStatus error = formatter.run_started({selection.checks.size(), seed})) return *error;
 
-    Coordinator coordinator(settings, formatter, log, notice_after);
+    Coordinator coordinator(settings, stack, formatter, log, notice_after);
     RunState& state = coordinator.state();
     state.total = selection.checks.size();
     state.filtered_out = selection.filtered_out;

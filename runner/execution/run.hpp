@@ -13,13 +13,17 @@
 
 namespace runner {
 
+class WorkerStack;
+
 // Selects, orders, runs and reports; the answer is the formatter's verdict at run finish (true:
 // no failure) or the first I/O error, after which still-running checks are abandoned. With
 // `fail_fast` the run finishes at the first failure, its running checks abandoned as well.
-// `log` may be null. In a parallel run a check still running `notice_after` its start gets the
-// long-running notice. Throws runner::Failure when the runner itself must stop.
+// `log` may be null. Worker threads get stacks of `stack.size()`. In a parallel run a check
+// still running `notice_after` its start gets the long-running notice. Throws runner::Failure
+// when the runner itself must stop.
 std::variant<bool, IoError> run_checks(std::span<const CheckDescriptor> registry, const RunSettings& settings,
-                                       std::size_t workers, ReportFormatter& formatter, ResultLog* log,
+                                       std::size_t workers, WorkerStack& stack, ReportFormatter& formatter,
+                                       ResultLog* log,
                                        std::chrono::nanoseconds notice_after = std::chrono::seconds(60));
 
 // Lists the selected checks without running any.

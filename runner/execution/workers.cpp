@@ -2,11 +2,13 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <variant>
 
 #include "runner/core/numbers.hpp"
@@ -101,9 +103,9 @@ void worker_main(void* raw) {
 
 }  // namespace
 
-std::size_t stack_size_from(const char* value) {
-    if (value == nullptr) return default_worker_stack_size;
-    const auto parsed = parse_decimal(value, SIZE_MAX);
+std::size_t stack_size_from(const std::optional<std::string>& value) {
+    if (!value) return default_worker_stack_size;
+    const auto parsed = parse_decimal(*value, SIZE_MAX);
     const auto* bytes = std::get_if<std::uint64_t>(&parsed);
     if (bytes == nullptr) return default_worker_stack_size;
     // Below the system's minimum no thread could start at all.
@@ -161,15 +163,17 @@ CompletedCheck run_check(const CheckDescriptor& check, const CheckRunOptions& op
     return completed;
 }
 
-std::size_t worker_stack_size() {
-    static const std::size_t size = stack_size_from(std::getenv("CHECK_MIN_STACK"));
-    return size;
+WorkerStack::WorkerStack(EnvLookup env) : env_(std::move(env)) {}
+
+std::size_t WorkerStack::size() {
+    if (!size_) size_ = stack_size_from(env_(stack_size_variable));
+    return *size_;
 }
 
 std::optional<platform::ThreadHandle> start_check(const CheckDescriptor& check,
                                                   const CheckRunOptions& options,
                                                   std::shared_ptr<CompletionChannel> channel,
-                                                  std::size_t slot) {
+                                                  std::size_t slot, WorkerStack& stack) {
     std::list<WorkerMessage> parcel;
     parcel.push_back(
         {slot, CompletedCheck{check,
@@ -177,7 +181,7 @@ std::optional<platform::ThreadHandle> start_check(const CheckDescriptor& check,
                               std::nullopt,
                               {}}});
     auto task = std::make_unique<WorkerTask>(WorkerTask{check, options, channel, std::move(parcel)});
-    platform::ThreadStart started = platform::start_thread(worker_main, task.get(), worker_stack_size());
+    platform::ThreadStart started = platform::start_thread(worker_main, task.get(), stack.size());
     if (started.thread) {
         (void)task.release();  // the worker owns it now
         return started.thread;

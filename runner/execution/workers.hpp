@@ -9,9 +9,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "runner/core/check.hpp"
+#include "runner/core/environment_lookup.hpp"
 #include "runner/core/report_formatter.hpp"
 #include "runner/core/run_settings.hpp"
 #include "runner/platform/threads.hpp"
@@ -48,27 +50,39 @@ struct CheckRunOptions {
 // report written (into the capture when on).
 CompletedCheck run_check(const CheckDescriptor& check, const CheckRunOptions& options);
 
-// Starts the check on a new thread; when the system has no thread to spare, runs it on the
-// calling thread instead. Either way its completed check arrives on `channel`; a worker that runs
-// out of memory outside the body sends the check failed with `out_of_memory_message`, prepared
-// before the thread starts. Returns the
-// thread to join, if one was started. Throws runner::Failure when a thread is refused for any
-// other reason.
+inline constexpr std::size_t default_worker_stack_size = 2 * 1024 * 1024;
+inline constexpr std::string_view stack_size_variable = "CHECK_MIN_STACK";
+
+// The stack of every worker thread: CHECK_MIN_STACK when it holds a decimal byte count, else
+// 2 MiB. The variable is read through the lookup when the first worker thread is created, and
+// never again; the coordinating thread, which creates the workers, is the only one that asks.
+class WorkerStack {
+public:
+    explicit WorkerStack(EnvLookup env);
+    std::size_t size();
+
+private:
+    EnvLookup env_;
+    std::optional<std::size_t> size_;
+};
+
+// Starts the check on a new thread with a stack of `stack.size()`; when the system has no thread
+// to spare, runs it on the calling thread instead. Either way its completed check arrives on
+// `channel`; a worker that runs out of memory outside the body sends the check failed with
+// `out_of_memory_message`, prepared before the thread starts. Returns the thread to join, if one
+// was started. Throws runner::Failure when a thread is refused for any other reason.
 std::optional<platform::ThreadHandle> start_check(const CheckDescriptor& check,
                                                   const CheckRunOptions& options,
                                                   std::shared_ptr<CompletionChannel> channel,
-                                                  std::size_t slot);
-
-inline constexpr std::size_t default_worker_stack_size = 2 * 1024 * 1024;
+                                                  std::size_t slot, WorkerStack& stack);
 
 // The text a check gets when its worker ran out of memory outside the check's body.
 inline constexpr std::string_view out_of_memory_message =
     "the runner ran out of memory while running this test outside its body; its outcome and "
     "output are lost";
 
-// The worker stack: CHECK_MIN_STACK when it holds a decimal byte count, else 2 MiB. Read once.
-std::size_t worker_stack_size();
-// The same rule for a given value of the variable (null: not set).
-std::size_t stack_size_from(const char* variable_value);
+// The worker stack's rule for a given value of CHECK_MIN_STACK (empty: not set); an unusable
+// value leaves 2 MiB.
+std::size_t stack_size_from(const std::optional<std::string>& variable_value);
 
 }  // namespace runner

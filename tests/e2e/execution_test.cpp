@@ -327,6 +327,16 @@ TEST(FixtureProgram, OneFailure) {
                   fixture_filtered_out(2) + "; finished in T.TTs\n\n");
 }
 
+// A check's report is written on its worker, which reads no environment: the request must
+// reach it all the same.
+TEST(FixtureProgram, BacktraceVariableReachesReportsOnWorkers) {
+    const ProgramRun run =
+        run_program(RUNNER_FIXTURE_BIN, {"--exact", "fail_equality"}, {{"CHECK_BACKTRACE", "1"}});
+    EXPECT_EQ(run.status, 101);
+    EXPECT_NE(run.out.find(" right: 500\nstack backtrace:\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("note: run with"), std::string::npos) << run.out;
+}
+
 TEST(FixtureProgram, TerseFailureAfterTenPasses) {
     const ProgramRun run =
         run_program(RUNNER_FIXTURE_BIN, {"--format", "terse", "--test-threads", "1", "terse"});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "runner/execution/capture.hpp"
@@ -35,6 +36,27 @@ TEST(FailureReport, HintAtMostOnceAndLongReportsWhole) {
     EXPECT_TRUE(long_report.starts_with("\nthread '"));
     const std::string with_nul("before\0after", 12);
     EXPECT_TRUE(reported(with_nul).ends_with(":\n" + with_nul + "\n"));
+}
+
+// Only an empty value or "0" leaves the hint; once asked, every report carries a trace instead.
+TEST(FailureReport, BacktraceRequestReplacesTheHint) {
+    const struct {
+        std::optional<std::string> value;
+        bool requested;
+    } cases[] = {{std::nullopt, false}, {"", false}, {"0", false}, {"1", true}, {"full", true}, {"00", true}};
+    for (const auto& [value, requested] : cases) {
+        const EnvLookup env = [&value](std::string_view name) -> std::optional<std::string> {
+            if (name != "CHECK_BACKTRACE") return std::nullopt;
+            return value;
+        };
+        EXPECT_EQ(backtrace_requested_by(env), requested) << value.value_or("(unset)");
+    }
+
+    set_backtrace_requested(true);
+    const std::string traced = reported("traced");
+    set_backtrace_requested(false);
+    EXPECT_NE(traced.find("panicked at f:1:2:\ntraced\nstack backtrace:\n"), std::string::npos) << traced;
+    EXPECT_EQ(traced.find("note: run with"), std::string::npos) << traced;
 }
 
 TEST(FailureReport, RunnerLocationsAreRelativeToTheSourceTree) {

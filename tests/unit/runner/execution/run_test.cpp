@@ -1,14 +1,18 @@
 #include "runner/execution/run.hpp"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "runner/execution/capture.hpp"
+#include "runner/execution/workers.hpp"
 
 namespace runner {
 namespace {
@@ -79,11 +83,12 @@ protected:
     void SetUp() override { route_standard_streams(); }
     RecordingFormatter formatter;
     RunSettings settings;
+    WorkerStack stack{[](std::string_view) -> std::optional<std::string> { return std::nullopt; }};
 };
 
 TEST_F(RunChecks, SerialRunReportsEachCheckBeforeStartingTheNext) {
     const CheckDescriptor registry[] = {check("a", passes), check("b", fails), check("c", passes)};
-    const auto verdict = run_checks(registry, settings, 1, formatter, nullptr);
+    const auto verdict = run_checks(registry, settings, 1, stack, formatter, nullptr);
     EXPECT_EQ(std::get<bool>(verdict), false);
     EXPECT_EQ(formatter.events, (std::vector<std::string>{"run_started 3", "started a", "finished a " + ok,
                                                           "started b", "finished b " + failed, "started c",
@@ -99,7 +104,7 @@ TEST_F(RunChecks, SerialRunReportsEachCheckBeforeStartingTheNext) {
 TEST_F(RunChecks, FailFastStartsNothingAfterTheFirstFailure) {
     settings.fail_fast = true;
     const CheckDescriptor registry[] = {check("a", fails), check("b", passes)};
-    (void)run_checks(registry, settings, 1, formatter, nullptr);
+    (void)run_checks(registry, settings, 1, stack, formatter, nullptr);
     EXPECT_EQ(formatter.events, (std::vector<std::string>{"run_started 2", "started a",
                                                           "finished a " + failed, "run_finished"}));
 }
@@ -108,13 +113,13 @@ TEST_F(RunChecks, IgnoredChecksNeverRun) {
     CheckDescriptor skipped = check("skipped", never_called);
     skipped.ignore = true;
     const CheckDescriptor registry[] = {skipped, check("runs", passes)};
-    (void)run_checks(registry, settings, 4, formatter, nullptr);
+    (void)run_checks(registry, settings, 4, stack, formatter, nullptr);
     EXPECT_EQ(formatter.final_state.ignored, 1u);
     EXPECT_EQ(formatter.final_state.passed, 1u);
 
     RecordingFormatter nothing_runs;
     settings.run_checks = false;
-    const auto verdict = run_checks(registry, settings, 4, nothing_runs, nullptr);
+    const auto verdict = run_checks(registry, settings, 4, stack, nothing_runs, nullptr);
     EXPECT_TRUE(std::get<bool>(verdict));
     EXPECT_EQ(nothing_runs.final_state.ignored, 2u);
 }
@@ -123,14 +128,14 @@ TEST_F(RunChecks, FailedWithMessageAddsANoteToTheOutput) {
     CheckDescriptor must_fail = check("must_fail", passes);
     must_fail.should_fail = {ShouldFailMode::Yes, {}};
     const CheckDescriptor registry[] = {must_fail};
-    (void)run_checks(registry, settings, 1, formatter, nullptr);
+    (void)run_checks(registry, settings, 1, stack, formatter, nullptr);
     ASSERT_EQ(formatter.final_state.failures.size(), 1u);
     EXPECT_EQ(formatter.final_state.failures[0].output, "note: test did not panic as expected");
 }
 
 TEST_F(RunChecks, LongRunningNoticeOnceAndOnlyInParallelRuns) {
     const CheckDescriptor registry[] = {check("slow", sleeps), check("quick", passes)};
-    (void)run_checks(registry, settings, 2, formatter, nullptr, std::chrono::milliseconds(250));
+    (void)run_checks(registry, settings, 2, stack, formatter, nullptr, std::chrono::milliseconds(250));
     const auto at = [&](const std::string& event) {
         return std::find(formatter.events.begin(), formatter.events.end(), event) - formatter.events.begin();
     };
@@ -139,8 +144,45 @@ TEST_F(RunChecks, LongRunningNoticeOnceAndOnlyInParallelRuns) {
     EXPECT_LT(at("timed_out slow"), at("finished slow " + ok));
 
     RecordingFormatter serial;
-    (void)run_checks(registry, settings, 1, serial, nullptr, std::chrono::milliseconds(250));
+    (void)run_checks(registry, settings, 1, stack, serial, nullptr, std::chrono::milliseconds(250));
     EXPECT_EQ(std::count(serial.events.begin(), serial.events.end(), "timed_out slow"), 0);
+}
+
+std::mutex stacks_mutex;
+std::vector<std::size_t> worker_stacks;
+
+BodyOutcome notes_its_stack() {
+    std::size_t size = 0;
+    pthread_attr_t attributes;
+    if (::pthread_getattr_np(::pthread_self(), &attributes) == 0) {
+        ::pthread_attr_getstacksize(&attributes, &size);
+        ::pthread_attr_destroy(&attributes);
+    }
+    const std::lock_guard lock(stacks_mutex);
+    worker_stacks.push_back(size);
+    return {};
+}
+
+// Workers never read the environment: the thread that makes them reads the stack size once,
+// however many workers and runs follow, and every worker gets that stack.
+TEST_F(RunChecks, StackSizeIsReadOnceByTheCoordinatorForEveryWorker) {
+    int reads = 0;
+    std::thread::id reader;
+    WorkerStack asked([&](std::string_view name) -> std::optional<std::string> {
+        if (name != "CHECK_MIN_STACK") return std::nullopt;
+        ++reads;
+        reader = std::this_thread::get_id();
+        return "4194304";
+    });
+    worker_stacks.clear();
+    const CheckDescriptor registry[] = {check("a", notes_its_stack), check("b", notes_its_stack),
+                                        check("c", notes_its_stack), check("d", notes_its_stack)};
+    (void)run_checks(registry, settings, 3, asked, formatter, nullptr);
+    RecordingFormatter serial;
+    (void)run_checks(registry, settings, 1, asked, serial, nullptr);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(reader, std::this_thread::get_id());
+    EXPECT_EQ(worker_stacks, std::vector<std::size_t>(8, 4u * 1024 * 1024));
 }
 
 }  // namespace

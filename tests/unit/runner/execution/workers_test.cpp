@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -158,16 +158,15 @@ TEST(StartCheck, RunsOnANamedThreadAndArrivesOnTheChannel) {
     CheckDescriptor check = check_of(body);
     check.name = "a_rather_long_check_name";
     const auto channel = std::make_shared<CompletionChannel>();
-    const auto thread = start_check(check, {}, channel, 5);
+    WorkerStack stack([](std::string_view) -> std::optional<std::string> { return std::nullopt; });
+    const auto thread = start_check(check, {}, channel, 5, stack);
     const auto message = channel->receive_until(std::nullopt);
     if (thread) platform::join_thread(*thread);
     ASSERT_TRUE(message.has_value());
     EXPECT_EQ(message->slot, 5u);
     EXPECT_EQ(message->check.output, "a_rather_long_check_name") << "reports keep the full name";
     EXPECT_EQ(seen_name, "a_rather_long_c") << "the system keeps 15 bytes";
-    if (std::getenv("CHECK_MIN_STACK") == nullptr) {
-        EXPECT_EQ(seen_stack, 2u * 1024 * 1024);
-    }
+    EXPECT_EQ(seen_stack, 2u * 1024 * 1024);
 }
 
 }  // namespace
@@ -177,7 +176,7 @@ namespace runner {
 namespace {
 
 TEST(WorkerStack, DecimalByteCountOrTwoMebibytes) {
-    EXPECT_EQ(stack_size_from(nullptr), 2u * 1024 * 1024);
+    EXPECT_EQ(stack_size_from(std::nullopt), 2u * 1024 * 1024);
     EXPECT_EQ(stack_size_from("8388608"), 8u * 1024 * 1024);
     EXPECT_EQ(stack_size_from("+65536"), 65536u);
     EXPECT_EQ(stack_size_from("lots"), 2u * 1024 * 1024);
