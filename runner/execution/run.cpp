@@ -126,7 +126,7 @@ private:
     void join(std::size_t slot) {
         const auto found = running_.find(slot);
         if (found == running_.end()) return;
-        if (found->second) platform::join_thread(*found->second);
+        if (found->second) platform::join_thread(*found->second, &stack_.kept());
         running_.erase(found);
     }
 

@@ -180,7 +180,8 @@ std::optional<platform::ThreadHandle> start_check(const CheckDescriptor& check,
                               std::nullopt,
                               {}}});
     auto task = std::make_unique<WorkerTask>(WorkerTask{check, options, channel, std::move(parcel)});
-    platform::ThreadStart started = platform::start_thread(worker_main, task.get(), stack.size());
+    platform::ThreadStart started =
+        platform::start_thread(worker_main, task.get(), stack.size(), &stack.kept());
     if (started.thread) {
         (void)task.release();  // the worker owns it now
         return started.thread;

@@ -60,10 +60,13 @@ class WorkerStack {
 public:
     explicit WorkerStack(EnvLookup env);
     std::size_t size();
+    // Stacks of joined workers, handed to the next ones (see platform::ThreadStacks).
+    platform::ThreadStacks& kept() { return kept_; }
 
 private:
     EnvLookup env_;
     std::optional<std::size_t> size_;
+    platform::ThreadStacks kept_;
 };
 
 // Starts the check on a new thread with a stack of `stack.size()`; when the system has no thread

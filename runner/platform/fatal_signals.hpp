@@ -35,7 +35,6 @@ public:
 
 private:
     void* memory_ = nullptr;
-    std::size_t size_ = 0;
 };
 
 }  // namespace runner::platform

@@ -2,13 +2,13 @@
 
 #include <pthread.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 
 namespace runner::platform {
 
@@ -104,17 +104,18 @@ AlternateSignalStack::AlternateSignalStack() {
     std::size_t size =
         std::max<std::size_t>(64 * 1024, minimum > 0 ? static_cast<std::size_t>(minimum) * 4 : 0);
     size = (size + page - 1) / page * page;
-    void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) return;
+    // From the allocator, which keeps it for the next worker, rather than a mapping of its own:
+    // mapping and unmapping it for every check costs system calls and page-table flushes.
+    void* memory = std::malloc(size);
+    if (memory == nullptr) return;
     stack_t stack{};
     stack.ss_sp = memory;
     stack.ss_size = size;
     if (::sigaltstack(&stack, nullptr) != 0) {
-        ::munmap(memory, size);
+        std::free(memory);
         return;
     }
     memory_ = memory;
-    size_ = size;
 }
 
 AlternateSignalStack::~AlternateSignalStack() {
@@ -122,7 +123,7 @@ AlternateSignalStack::~AlternateSignalStack() {
     stack_t disable{};
     disable.ss_flags = SS_DISABLE;
     ::sigaltstack(&disable, nullptr);
-    ::munmap(memory_, size_);
+    std::free(memory_);
 }
 
 }  // namespace runner::platform

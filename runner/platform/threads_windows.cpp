@@ -29,20 +29,23 @@ std::size_t minimum_stack_size() {
     return 64 * 1024;
 }
 
-ThreadStart start_thread(void (*entry)(void*), void* argument, std::size_t stack_size) {
+// The system keeps no stack pages of a finished thread for the next, so nothing is kept here.
+ThreadStacks::~ThreadStacks() = default;
+
+ThreadStart start_thread(void (*entry)(void*), void* argument, std::size_t stack_size, ThreadStacks*) {
     auto* start = new Start{entry, argument};
     unsigned id = 0;
     errno = 0;
     const std::uintptr_t thread =
         win32::_beginthreadex(nullptr, static_cast<unsigned>(stack_size), trampoline, start,
                               win32::stack_size_is_a_reservation, &id);
-    if (thread != 0) return {ThreadHandle{thread}, false, {}};
+    if (thread != 0) return {ThreadHandle{thread, {}}, false, {}};
     const int refused = errno;
     delete start;
     return {std::nullopt, refused == EAGAIN, std::strerror(refused)};
 }
 
-void join_thread(ThreadHandle thread) {
+void join_thread(ThreadHandle thread, ThreadStacks*) {
     const auto handle = reinterpret_cast<win32::Handle>(thread.value);
     win32::WaitForSingleObject(handle, win32::infinite);
     win32::CloseHandle(handle);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -54,6 +55,33 @@ TEST(Threads, StartedThreadRunsWithItsOwnIdAndIsJoined) {
     EXPECT_NE(seen, 0u);
     EXPECT_NE(seen, current_thread_id());
     EXPECT_GE(available_processors(), 1u);
+}
+
+void record_stack_place(void* out) {
+    const int local = 0;
+    *static_cast<std::uintptr_t*>(out) = reinterpret_cast<std::uintptr_t>(&local);
+}
+
+// A kept stack must never serve two live threads, and should serve the next one.
+TEST(Threads, KeptStackServesTheNextThreadButNeverTwoAtOnce) {
+    constexpr std::size_t size = 64 * 1024;
+    const auto same_stack = [](std::uintptr_t a, std::uintptr_t b) { return (a > b ? a - b : b - a) < size; };
+    ThreadStacks stacks;
+    std::uintptr_t first = 0;
+    std::uintptr_t second = 0;
+    std::uintptr_t third = 0;
+    const ThreadStart one = start_thread(record_stack_place, &first, size, &stacks);
+    const ThreadStart two = start_thread(record_stack_place, &second, size, &stacks);
+    ASSERT_TRUE(one.thread && two.thread);
+    join_thread(*one.thread, &stacks);
+    join_thread(*two.thread, &stacks);
+    EXPECT_FALSE(same_stack(first, second));
+    const ThreadStart three = start_thread(record_stack_place, &third, size, &stacks);
+    ASSERT_TRUE(three.thread);
+    join_thread(*three.thread, &stacks);
+#if !defined(_WIN32) && !defined(__SANITIZE_THREAD__)  // there the system makes every stack
+    EXPECT_TRUE(same_stack(third, first) || same_stack(third, second));
+#endif
 }
 
 }  // namespace
