@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runner/execution/failure_report.hpp"
+#include "runner/core/failure_location.hpp"
 #include "runner/platform/processors.hpp"
 #include "text/decimal.hpp"
 #include "text/utf8.hpp"

@@ -3,16 +3,9 @@
 #include "runner/console/console_palette.hpp"
 #include "runner/console/terminfo_palette.hpp"
 #include "runner/platform/terminal.hpp"
-#include "text/utf8.hpp"
 
 namespace runner::console {
 namespace {
-
-std::optional<std::string> text_variable(const EnvLookup& env, std::string_view name) {
-    auto value = env(name);
-    if (value && !text::is_valid_utf8(*value)) return std::nullopt;
-    return value;
-}
 
 std::unique_ptr<Palette> no_colour() {
     return std::make_unique<NoColourPalette>();
@@ -39,11 +32,11 @@ bool no_colour_requested(const EnvLookup& env) {
 
 TerminalEnv terminal_env(const EnvLookup& env) {
     return TerminalEnv{
-        .term = text_variable(env, "TERM"),
+        .term = read_text_variable(env, "TERM"),
         .terminfo = env("TERMINFO"),
-        .terminfo_dirs = text_variable(env, "TERMINFO_DIRS"),
+        .terminfo_dirs = read_text_variable(env, "TERMINFO_DIRS"),
         .home = env("HOME"),
-        .msyscon = text_variable(env, "MSYSCON"),
+        .msyscon = read_text_variable(env, "MSYSCON"),
     };
 }
 

@@ -15,4 +15,7 @@ using EnvLookup = std::function<std::optional<std::string>(std::string_view name
 // The process's own environment, read at each call.
 EnvLookup process_environment();
 
+// The value when it is set and valid UTF-8; otherwise the variable counts as unset.
+std::optional<std::string> read_text_variable(const EnvLookup& env, std::string_view name);
+
 }  // namespace runner

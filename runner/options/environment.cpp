@@ -40,12 +40,6 @@ std::chrono::nanoseconds duration_part(std::string_view name, std::string_view p
 
 }  // namespace
 
-std::optional<std::string> read_text_variable(const EnvLookup& env, std::string_view name) {
-    std::optional<std::string> value = env(name);
-    if (value && !text::is_valid_utf8(*value)) return std::nullopt;
-    return value;
-}
-
 bool switch_variable_on(const EnvLookup& env, std::string_view name) {
     const std::optional<std::string> value = read_text_variable(env, name);
     return value && *value != "0";

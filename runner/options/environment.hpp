@@ -18,9 +18,6 @@ inline constexpr std::string_view integration_time_variable = "CHECK_TIME_INTEGR
 inline constexpr std::string_view doc_time_variable = "CHECK_TIME_DOC";
 inline constexpr std::string_view unstable_gate_variable = "CHECK_UNSTABLE";
 
-// The value when it is set and valid UTF-8; otherwise the variable counts as unset.
-std::optional<std::string> read_text_variable(const EnvLookup& env, std::string_view name);
-
 // Set to anything but "0": on.
 bool switch_variable_on(const EnvLookup& env, std::string_view name);
 
