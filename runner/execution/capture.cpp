@@ -4,7 +4,6 @@
 #include <iostream>
 #include <streambuf>
 
-#include "runner/core/output_sink.hpp"
 #include "runner/platform/write_fully.hpp"
 
 namespace runner {
@@ -109,7 +108,8 @@ void write_output(int fd, std::string_view bytes) {
         thread_capture->append(bytes);
         return;
     }
-    (void)write_all(fd, bytes);
+    // Nowhere to report a failed write of a report: no error text is made for it.
+    (void)platform::write_fully(fd, bytes);
 }
 
 }  // namespace runner
