@@ -19,15 +19,20 @@ using Candidates = std::set<std::string>;
 
 inline constexpr std::string_view the_file = "notes.txt";
 
+inline std::string fresh_directory() {
+    std::string dir = testing::TempDir() + "jay_docs_XXXXXX";
+    if (::mkdtemp(dir.data()) == nullptr) return "";
+    std::filesystem::create_directories(dir + "/work");
+    e2e::write_file(dir + "/work/" + std::string(the_file), "");
+    return dir;
+}
+
 // A fresh directory with the scripts (DIR/bash/jay, DIR/zsh/_jay, DIR/fish/jay.fish), the
 // manual pages (DIR/man1/) and `the_file` in DIR/work/.
 inline std::string written_documents() {
-    std::string dir = testing::TempDir() + "jay_docs_XXXXXX";
-    if (::mkdtemp(dir.data()) == nullptr) return "";
+    const std::string dir = fresh_directory();
     const e2e::ProgramRun run = e2e::run_program(JAY_DOCS_BIN, {"all", dir, "--date", "2026-01-01"});
     EXPECT_EQ(run.status, 0) << run.err;
-    std::filesystem::create_directories(dir + "/work");
-    e2e::write_file(dir + "/work/" + std::string(the_file), "");
     return dir;
 }
 
@@ -47,8 +52,10 @@ inline const char* name_of(Shell shell) {
 
 // The candidates each line gets in `shell`, in the order of `lines`; a line of the output that
 // is not "@@ N" is a candidate of the last line named.
+// The scripts are DIR/bash/PROGRAM, DIR/zsh/_PROGRAM and DIR/fish/PROGRAM.fish.
 inline std::vector<Candidates> complete(Shell shell, const std::string& documents,
-                                        const std::vector<std::string>& lines) {
+                                        const std::vector<std::string>& lines,
+                                        const std::string& program = "jay") {
     const std::string lines_file = documents + "/lines-" + name_of(shell);
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
@@ -58,16 +65,19 @@ inline std::vector<Candidates> complete(Shell shell, const std::string& document
     std::vector<std::string> command;
     switch (shell) {
         case Shell::Bash:
-            command = {
-                BASH_BIN,  "--norc", "--noprofile", scripts + "/complete_bash.sh", documents + "/bash/jay",
-                lines_file};
+            command = {BASH_BIN,
+                       "--norc",
+                       "--noprofile",
+                       scripts + "/complete_bash.sh",
+                       documents + "/bash/" + program,
+                       lines_file};
             break;
         case Shell::Zsh:
             command = {ZSH_BIN, "-f", scripts + "/complete_zsh.zsh", documents + "/zsh", lines_file};
             break;
         case Shell::Fish:
-            command = {FISH_BIN, "--no-config", scripts + "/complete_fish.fish", documents + "/fish/jay.fish",
-                       lines_file};
+            command = {FISH_BIN, "--no-config", scripts + "/complete_fish.fish",
+                       documents + "/fish/" + program + ".fish", lines_file};
             break;
     }
     // In the directory with the one file; a shell that hangs is stopped rather than waited for.
