@@ -488,10 +488,11 @@ std::string fish_data(const Tables& tables) {
 std::string script(std::string_view shape, const Command& root, std::string_view function,
                    std::string (*data)(const Tables&)) {
     const Tables tables = tables_of(tree::walk(root));
-    std::string text = replaced(std::string(shape), "@DATA@", data(tables));
-    text = replaced(std::move(text), "@HELP_ABOUT@", fish_quoted(help_subcommand_about));
+    // The tables last, so that no text of the definition is taken for a placeholder.
+    std::string text = replaced(std::string(shape), "@HELP_ABOUT@", fish_quoted(help_subcommand_about));
     text = replaced(std::move(text), "@FUNCTION@", function);
-    return replaced(std::move(text), "@PROGRAM@", root.name());
+    text = replaced(std::move(text), "@PROGRAM@", root.name());
+    return replaced(std::move(text), "@DATA@", data(tables));
 }
 
 }  // namespace

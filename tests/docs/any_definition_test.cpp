@@ -26,7 +26,7 @@ Command definition() {
     tool.arg(Arg::flag("verbose", "verbose").short_name('v'));
     tool.arg(Arg::option("level", "").short_name('l'));
     Command& build = tool.add_subcommand("build");
-    build.about("Build 'it'").alias("b").hidden_alias("mk");
+    build.about("Build 'it' as @PROGRAM@ would").alias("b").hidden_alias("mk");
     build.arg(Arg::positional("target").required());
     build.arg(Arg::positional("more").values_per_occurrence(1, arg_parser::unbounded));
     tool.add_subcommand("secret").hidden();
@@ -94,6 +94,16 @@ TEST(AnyDefinitionPages, LintCleanAndKeepTheirTexts) {
         }
     }
     EXPECT_EQ(names, (std::vector<std::string>{"my-tool.1", "my-tool-build.1"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A description is carried as it is written, even where it looks like a part of the script.
+TEST(AnyDefinitionScripts, CarryDescriptionsAsWritten) {
+    const std::string fish = arg_parser::fish_completion(definition());
+    EXPECT_NE(fish.find("'Build \\'it\\' as @PROGRAM@ would'"), std::string::npos);
 }
 
 }  // namespace
