@@ -35,42 +35,9 @@ void append_section(std::string& out, std::string_view heading, const std::vecto
     }
 }
 
-std::vector<Row> subcommand_rows(const Command& command) {
-    std::vector<Row> rows;
-    for (const Command& sub : command.subcommands()) {
-        if (sub.is_hidden()) continue;
-        std::string left(sub.name());
-        for (const Alias& alias : sub.aliases()) {
-            if (alias.hidden) continue;
-            left += ", ";
-            left += alias.name;
-        }
-        rows.push_back({std::move(left), std::string(sub.about())});
-    }
-    if (has_help_subcommand(command)) rows.push_back({"help", std::string(help_subcommand_about)});
-    return rows;
-}
-
-std::vector<Row> positional_rows(const Command& command) {
-    std::vector<Row> rows;
-    for (const Arg& arg : command.args()) {
-        if (arg.is_positional()) rows.push_back({positional_token(arg), described(arg)});
-    }
-    return rows;
-}
-
-std::vector<Row> option_rows(const Command& command) {
-    std::vector<Row> rows;
-    for (const Arg& arg : command.args()) {
-        if (!arg.is_positional()) rows.push_back({option_left_column(arg), described(arg)});
-    }
-    std::string left = help_flag_left_column(command);
-    if (!left.empty()) rows.push_back({std::move(left), std::string(help_flag_about)});
-    return rows;
-}
-
 }  // namespace
 
+// The pieces of a row, shared with the generated documents.
 std::string positional_token(const Arg& arg) {
     const std::string name = arg.value_name();
     std::string token = arg.is_required() ? "<" + name + ">" : "[" + name + "]";
@@ -112,6 +79,44 @@ std::string help_flag_left_column(const Command& command) {
     if (!short_help && !long_help) return "";
     return short_help ? (long_help ? "-h, --help" : "-h") : "    --help";
 }
+
+namespace {
+
+std::vector<Row> subcommand_rows(const Command& command) {
+    std::vector<Row> rows;
+    for (const Command& sub : command.subcommands()) {
+        if (sub.is_hidden()) continue;
+        std::string left(sub.name());
+        for (const Alias& alias : sub.aliases()) {
+            if (alias.hidden) continue;
+            left += ", ";
+            left += alias.name;
+        }
+        rows.push_back({std::move(left), std::string(sub.about())});
+    }
+    if (has_help_subcommand(command)) rows.push_back({"help", std::string(help_subcommand_about)});
+    return rows;
+}
+
+std::vector<Row> positional_rows(const Command& command) {
+    std::vector<Row> rows;
+    for (const Arg& arg : command.args()) {
+        if (arg.is_positional()) rows.push_back({positional_token(arg), described(arg)});
+    }
+    return rows;
+}
+
+std::vector<Row> option_rows(const Command& command) {
+    std::vector<Row> rows;
+    for (const Arg& arg : command.args()) {
+        if (!arg.is_positional()) rows.push_back({option_left_column(arg), described(arg)});
+    }
+    std::string left = help_flag_left_column(command);
+    if (!left.empty()) rows.push_back({std::move(left), std::string(help_flag_about)});
+    return rows;
+}
+
+}  // namespace
 
 std::string usage_line(const Command& command, std::string_view path) {
     std::string line = "Usage: " + std::string(path);
