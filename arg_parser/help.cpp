@@ -7,9 +7,6 @@ namespace arg_parser {
 
 namespace {
 
-constexpr std::string_view help_subcommand_about = "Show this help, or the help of the named subcommand";
-constexpr std::string_view help_flag_about = "Show this help";
-
 // Two columns: a name and its description, aligned within one section.
 struct Row {
     std::string left;
@@ -38,6 +35,9 @@ void append_section(std::string& out, std::string_view heading, const std::vecto
     }
 }
 
+}  // namespace
+
+// The pieces of a row, shared with the generated documents.
 std::string positional_token(const Arg& arg) {
     const std::string name = arg.value_name();
     std::string token = arg.is_required() ? "<" + name + ">" : "[" + name + "]";
@@ -73,6 +73,15 @@ std::string described(const Arg& arg) {
     return text;
 }
 
+std::string help_flag_left_column(const Command& command) {
+    const bool short_help = is_help_short(command, 'h');
+    const bool long_help = is_help_long(command, "help");
+    if (!short_help && !long_help) return "";
+    return short_help ? (long_help ? "-h, --help" : "-h") : "    --help";
+}
+
+namespace {
+
 std::vector<Row> subcommand_rows(const Command& command) {
     std::vector<Row> rows;
     for (const Command& sub : command.subcommands()) {
@@ -102,12 +111,8 @@ std::vector<Row> option_rows(const Command& command) {
     for (const Arg& arg : command.args()) {
         if (!arg.is_positional()) rows.push_back({option_left_column(arg), described(arg)});
     }
-    const bool short_help = is_help_short(command, 'h');
-    const bool long_help = is_help_long(command, "help");
-    if (short_help || long_help) {
-        std::string left = short_help ? (long_help ? "-h, --help" : "-h") : "    --help";
-        rows.push_back({std::move(left), std::string(help_flag_about)});
-    }
+    std::string left = help_flag_left_column(command);
+    if (!left.empty()) rows.push_back({std::move(left), std::string(help_flag_about)});
     return rows;
 }
 

@@ -1,0 +1,212 @@
+// jay-docs MODE ...: writes the documents of the `jay` command line from its definition.
+//   completion SHELL       the completion script for bash, zsh or fish, on standard output
+//   man DIR                the manual pages, one file per command path, into DIR
+//   reference [--output F] the Markdown reference, on standard output or into F
+//   all DIR                the three completion scripts and the manual pages, laid out as
+//                          installed: DIR/bash/jay, DIR/zsh/_jay, DIR/fish/jay.fish, DIR/man1/
+// Each mode is one entry of `modes`: its own subcommand of this program's grammar and the
+// function that runs it.
+//   0  written, or help asked for
+//   1  a file could not be written (a message on standard error says why)
+//   2  the command line was refused
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "arg_parser/arg_parser.hpp"
+#include "arg_parser/documents.hpp"
+#include "command_line/grammar.hpp"
+#include "runner/platform/broken_pipe.hpp"
+#include "runner/platform/process_start.hpp"
+
+namespace {
+
+constexpr int written = 0;
+constexpr int failed = 1;
+constexpr int refused = 2;
+
+constexpr std::string_view rewrite_reference = "build/jay-docs reference --output docs/command-line.md";
+
+// A failure to write, told once on standard error.
+class WriteFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+void write_file(const std::filesystem::path& path, std::string_view text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    if (!file) throw WriteFailure("cannot write " + path.string());
+}
+
+void write_stdout(std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        throw WriteFailure("cannot write the standard output");
+    }
+}
+
+std::filesystem::path directory(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) throw WriteFailure("cannot make the directory " + path + ": " + error.message());
+    return path;
+}
+
+std::string today() {
+    const std::chrono::year_month_day date{
+        std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
+}
+
+arg_parser::ManualDetails manual_details(arg_parser::Matches& matches) {
+    return {matches.take_text("date").value_or(today()), matches.take_text("source").value_or("jay")};
+}
+
+void write_manual_pages(const arg_parser::Command& jay, const std::filesystem::path& dir,
+                        const arg_parser::ManualDetails& details) {
+    for (const arg_parser::Document& page : arg_parser::manual_pages(jay, details)) {
+        write_file(dir / page.name, page.text);
+    }
+}
+
+void with_manual_options(arg_parser::Command& mode) {
+    mode.arg(arg_parser::Arg::option("date", "date")
+                 .value_name("DATE")
+                 .help("The date in the pages' footer (default: today, UTC)"));
+    mode.arg(arg_parser::Arg::option("source", "source")
+                 .value_name("TEXT")
+                 .help("The source named in the pages' footer (default: jay)"));
+}
+
+int completion(const arg_parser::Command& jay, arg_parser::Matches& matches) {
+    const std::string shell = *matches.take_text("shell");
+    if (shell == "bash") {
+        write_stdout(arg_parser::bash_completion(jay));
+    } else if (shell == "zsh") {
+        write_stdout(arg_parser::zsh_completion(jay));
+    } else if (shell == "fish") {
+        write_stdout(arg_parser::fish_completion(jay));
+    } else {
+        std::fprintf(stderr, "error: no completion for the shell \"%s\": bash, zsh or fish\n", shell.c_str());
+        return refused;
+    }
+    return written;
+}
+
+int man(const arg_parser::Command& jay, arg_parser::Matches& matches) {
+    const std::filesystem::path dir = directory(*matches.take_text("dir"));
+    write_manual_pages(jay, dir, manual_details(matches));
+    return written;
+}
+
+int reference(const arg_parser::Command& jay, arg_parser::Matches& matches) {
+    const std::string text = arg_parser::markdown_reference(jay, rewrite_reference);
+    if (std::optional<std::string> output = matches.take_text("output")) {
+        write_file(*output, text);
+    } else {
+        write_stdout(text);
+    }
+    return written;
+}
+
+int all(const arg_parser::Command& jay, arg_parser::Matches& matches) {
+    const std::string root = *matches.take_text("dir");
+    const arg_parser::ManualDetails details = manual_details(matches);
+    write_file(directory(root + "/bash") / "jay", arg_parser::bash_completion(jay));
+    write_file(directory(root + "/zsh") / "_jay", arg_parser::zsh_completion(jay));
+    write_file(directory(root + "/fish") / "jay.fish", arg_parser::fish_completion(jay));
+    write_manual_pages(jay, directory(root + "/man1"), details);
+    return written;
+}
+
+struct Mode {
+    arg_parser::TextRef name;
+    arg_parser::TextRef about;
+    void (*define)(arg_parser::Command&);
+    int (*run)(const arg_parser::Command& jay, arg_parser::Matches&);
+};
+
+const Mode modes[] = {
+    {"completion", "Print the completion script for a shell",
+     [](arg_parser::Command& mode) {
+         mode.arg(arg_parser::Arg::positional("shell").required().help("bash, zsh or fish"));
+     },
+     completion},
+    {"man", "Write the manual pages into a directory",
+     [](arg_parser::Command& mode) {
+         mode.arg(arg_parser::Arg::positional("dir").required());
+         with_manual_options(mode);
+     },
+     man},
+    {"reference", "Print the Markdown reference, or write it into a file",
+     [](arg_parser::Command& mode) {
+         mode.arg(arg_parser::Arg::option("output", "output").value_name("FILE").help("Write it into FILE"));
+     },
+     reference},
+    {"all", "Write the completion scripts and the manual pages, laid out as installed",
+     [](arg_parser::Command& mode) {
+         mode.arg(arg_parser::Arg::positional("dir").required());
+         with_manual_options(mode);
+     },
+     all},
+};
+
+arg_parser::Command own_grammar() {
+    arg_parser::Command program("jay-docs");
+    program.about("Write the documents of the `jay` command line from its definition")
+        .subcommand_required()
+        .help_when_empty();
+    for (const Mode& mode : modes) {
+        arg_parser::Command& sub = program.add_subcommand(mode.name);
+        sub.about(mode.about);
+        mode.define(sub);
+    }
+    return program;
+}
+
+int run(const std::vector<std::string>& arguments) {
+    const arg_parser::Command program = own_grammar();
+    arg_parser::ParseOutcome outcome = arg_parser::parse(program, arguments);
+    if (auto* error = std::get_if<arg_parser::Error>(&outcome)) {
+        const std::string text = error->render_for_person() + "\n";
+        if (error->is_help()) {
+            write_stdout(text);
+            return written;
+        }
+        std::fputs(text.c_str(), stderr);
+        return refused;
+    }
+    auto& matches = std::get<arg_parser::Matches>(outcome);
+    auto [name, mode_matches] = *matches.take_subcommand();
+    const arg_parser::Command jay = command_line::build_root_command();
+    for (const Mode& mode : modes) {
+        if (mode.name.view() == name) return mode.run(jay, mode_matches);
+    }
+    return refused;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    runner::platform::ignore_broken_pipe_signal();
+    runner::platform::use_binary_standard_streams();
+    try {
+        return run(runner::platform::program_arguments(argc, argv));
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "jay-docs: %s\n", failure.what());
+        return failed;
+    }
+}
