@@ -142,7 +142,8 @@ std::vector<CoverageElement> coverage_elements(const Command& root) {
     return elements;
 }
 
-void Coverage::reach(ElementKind kind, std::string_view path, std::string_view name, std::string_view detail) {
+void Coverage::reach(ElementKind kind, std::string_view path, std::string_view name,
+                     std::string_view detail) {
     keys_.insert(element_key(kind, path, name, detail));
 }
 

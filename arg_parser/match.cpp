@@ -120,7 +120,9 @@ private:
         if (is_help_long(command_, option.name)) return help_flag("--help", option.value);
         const Arg* arg = command_.find_long(option.name);
         if (!arg) return unknown_option(text::quoted(word.substr(0, 2 + option.name.size())));
-        if (coverage_) coverage_->reach(ElementKind::Argument, element_path_, arg->id(), "--" + std::string(option.name));
+        if (coverage_)
+            coverage_->reach(ElementKind::Argument, element_path_, arg->id(),
+                             "--" + std::string(option.name));
         return occurrence(*arg, option.value);
     }
 
@@ -134,7 +136,8 @@ private:
             if (is_help_short(command_, letter)) return help_flag("-h", attached);
             const Arg* arg = command_.find_short(letter);
             if (!arg) return unknown_option(unknown_short(word, pos));
-            if (coverage_) coverage_->reach(ElementKind::Argument, element_path_, arg->id(), std::string{'-', letter});
+            if (coverage_)
+                coverage_->reach(ElementKind::Argument, element_path_, arg->id(), std::string{'-', letter});
             if (arg->takes_value() && !attached && !rest.empty()) attached = rest;
             if (arg->takes_value() || attached) return occurrence(*arg, attached);
             if (Step error = occurrence(*arg, std::nullopt)) return error;
@@ -311,8 +314,8 @@ private:
             coverage_->reach(by_alias ? ElementKind::Alias : ElementKind::Command, element_path,
                              by_alias ? spelled : std::string_view());
         }
-        ParseOutcome nested = CommandMatcher(sub, path_ + " " + std::string(sub.name()), words_.subspan(next_),
-                                             coverage_, std::move(element_path))
+        ParseOutcome nested = CommandMatcher(sub, path_ + " " + std::string(sub.name()),
+                                             words_.subspan(next_), coverage_, std::move(element_path))
                                   .run();
         if (auto* error = std::get_if<Error>(&nested)) return std::move(*error);
         matches_.set_subcommand(sub.name(), std::get<Matches>(std::move(nested)));

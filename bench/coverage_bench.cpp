@@ -61,9 +61,9 @@ const std::vector<Words> check_vectors = {
 };
 
 void per_call(benchmark::State& state) {
-    state.counters["per_call"] = benchmark::Counter(static_cast<double>(check_vectors.size()),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_call"] =
+        benchmark::Counter(static_cast<double>(check_vectors.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void CheckParsesWithoutCoverage(benchmark::State& state) {

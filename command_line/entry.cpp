@@ -17,8 +17,8 @@ bool write_output_line(std::FILE* stream, std::string text, std::string_view too
     }
     const int error = errno;
     if (stream != stderr) {
-        std::fprintf(stderr, "%.*s: cannot write the output: %s\n", static_cast<int>(tool.size()), tool.data(),
-                     error != 0 ? std::strerror(error) : "write failed");
+        std::fprintf(stderr, "%.*s: cannot write the output: %s\n", static_cast<int>(tool.size()),
+                     tool.data(), error != 0 ? std::strerror(error) : "write failed");
     }
     return false;
 }
@@ -33,8 +33,9 @@ MainOutcome parse_main_arguments(std::span<const std::string> arguments, std::st
         if (auto* cli = std::get_if<Cli>(&outcome)) return std::move(*cli);
         const auto& error = std::get<arg_parser::Error>(outcome);
         if (error.is_help()) {
-            return ExitStatus{write_output_line(stdout, error.render_for_person(), tool) ? help_status
-                                                                                          : output_failed_status};
+            return ExitStatus{write_output_line(stdout, error.render_for_person(), tool)
+                                  ? help_status
+                                  : output_failed_status};
         }
         return ExitStatus{write_output_line(stderr, error.render_for_person(), tool) ? refused_status
                                                                                      : output_failed_status};

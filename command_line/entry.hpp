@@ -12,9 +12,9 @@
 
 namespace command_line {
 
-inline constexpr int help_status = 0;       // help shown, on standard output
+inline constexpr int help_status = 0;           // help shown, on standard output
 inline constexpr int output_failed_status = 1;  // an output could not be written, or a defect
-inline constexpr int refused_status = 2;    // refused by the grammar, the message on standard error
+inline constexpr int refused_status = 2;        // refused by the grammar, the message on standard error
 
 struct ExitStatus {
     int value = help_status;
@@ -29,7 +29,8 @@ using MainOutcome = std::variant<Cli, ExitStatus>;
 // them from the wide command line rather than `argv`.
 [[nodiscard]] MainOutcome parse_main_arguments(std::span<const std::string> arguments,
                                                std::string_view tool = "jay");
-[[nodiscard]] MainOutcome parse_main_arguments(int argc, const char* const* argv, std::string_view tool = "jay");
+[[nodiscard]] MainOutcome parse_main_arguments(int argc, const char* const* argv,
+                                               std::string_view tool = "jay");
 
 // Writes `text` and one final line break (unless it has one) in one write, flushed. False when
 // it cannot, after saying why on standard error ("TOOL: cannot write the output: REASON"), unless

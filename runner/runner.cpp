@@ -193,7 +193,8 @@ void run_registry(std::span<const CheckDescriptor> registry, int argc, char** ar
     run_registry(registry, argc, argv, RunEndHook());
 }
 
-void run_registry(std::span<const CheckDescriptor> registry, int argc, char** argv, const RunEndHook& at_end) {
+void run_registry(std::span<const CheckDescriptor> registry, int argc, char** argv,
+                  const RunEndHook& at_end) {
     platform::reserve_standard_descriptors();
     platform::ignore_broken_pipe_signal();
     platform::use_binary_standard_streams();

@@ -423,7 +423,8 @@ BodyOutcome parse_live_revive_period() {
 // Passes whatever the reason for the refusal; fails only if "foobar" is accepted.
 BodyOutcome reject_unknown_subcommand() {
     const std::vector<std::string> arguments{"jay", "foobar"};
-    if (std::holds_alternative<arg_parser::Error>(parse_command_line(arguments, grammar_coverage::current()))) {
+    if (std::holds_alternative<arg_parser::Error>(
+            parse_command_line(arguments, grammar_coverage::current()))) {
         return {};
     }
     runner::fail("unknown subcommand 'foobar' should fail to parse", at(Here::current()));

@@ -64,7 +64,8 @@ bool write_document(const std::string& path, std::span<const runner::CheckDescri
             recordings.push_back({registry[i].name, &slots[i].coverage});
         }
     }
-    const std::string document = arg_parser::coverage_document(command_line::build_root_command(), recordings);
+    const std::string document =
+        arg_parser::coverage_document(command_line::build_root_command(), recordings);
     auto created = runner::platform::create_log_file(path);
     if (auto* reason = std::get_if<std::string>(&created)) return refuse(path, *reason);
     const int fd = std::get<int>(created);

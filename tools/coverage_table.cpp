@@ -45,7 +45,8 @@ public:
         Json value;
         if (!read_value(value, 0)) return Malformed{failure_};
         skip_space();
-        if (at_ < input_.size()) return Malformed{"unexpected text after the document at byte " + std::to_string(at_)};
+        if (at_ < input_.size())
+            return Malformed{"unexpected text after the document at byte " + std::to_string(at_)};
         return value;
     }
 
@@ -56,8 +57,8 @@ private:
     }
 
     void skip_space() {
-        while (at_ < input_.size() && (input_[at_] == ' ' || input_[at_] == '\n' || input_[at_] == '\r' ||
-                                       input_[at_] == '\t')) {
+        while (at_ < input_.size() &&
+               (input_[at_] == ' ' || input_[at_] == '\n' || input_[at_] == '\r' || input_[at_] == '\t')) {
             ++at_;
         }
     }
@@ -130,7 +131,8 @@ private:
         const std::size_t start = at_;
         if (input_[at_] == '-') ++at_;
         std::size_t digits = 0;
-        while (at_ < input_.size() && std::string_view("0123456789.eE+-").find(input_[at_]) != std::string_view::npos) {
+        while (at_ < input_.size() &&
+               std::string_view("0123456789.eE+-").find(input_[at_]) != std::string_view::npos) {
             ++at_;
             ++digits;
         }
@@ -145,10 +147,14 @@ private:
         for (int i = 0; i < 4; ++i) {
             const char h = input_[at_++];
             code <<= 4;
-            if (h >= '0' && h <= '9') code |= static_cast<std::uint32_t>(h - '0');
-            else if (h >= 'a' && h <= 'f') code |= static_cast<std::uint32_t>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') code |= static_cast<std::uint32_t>(h - 'A' + 10);
-            else return std::nullopt;
+            if (h >= '0' && h <= '9')
+                code |= static_cast<std::uint32_t>(h - '0');
+            else if (h >= 'a' && h <= 'f')
+                code |= static_cast<std::uint32_t>(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+                code |= static_cast<std::uint32_t>(h - 'A' + 10);
+            else
+                return std::nullopt;
         }
         return code;
     }
@@ -267,7 +273,8 @@ std::string element_text(const Json& element) {
 std::variant<std::vector<Row>, Malformed> rows_of(const Json& document) {
     if (document.type != Json::Type::Object) return Malformed{"the document is not a JSON object"};
     const Json* elements = document.member("elements");
-    if (!elements || elements->type != Json::Type::List) return Malformed{"the document has no \"elements\" list"};
+    if (!elements || elements->type != Json::Type::List)
+        return Malformed{"the document has no \"elements\" list"};
     std::vector<Row> rows;
     for (std::size_t i = 0; i < elements->items.size(); ++i) {
         const Json& element = elements->items[i];
@@ -312,8 +319,8 @@ int print_coverage_table(std::string_view document, std::ostream& out, std::ostr
     }
     std::vector<Row>& rows = std::get<std::vector<Row>>(read);
     std::stable_partition(rows.begin(), rows.end(), [](const Row& row) { return row.checks.empty(); });
-    const auto unreached =
-        static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [](const Row& row) { return row.checks.empty(); }));
+    const auto unreached = static_cast<std::size_t>(
+        std::count_if(rows.begin(), rows.end(), [](const Row& row) { return row.checks.empty(); }));
 
     std::size_t kind_width = 4;
     std::size_t path_width = 4;
@@ -323,8 +330,8 @@ int print_coverage_table(std::string_view document, std::ostream& out, std::ostr
         path_width = std::max(path_width, row.path.size());
         element_width = std::max(element_width, row.element.size());
     }
-    std::string text = std::to_string(rows.size()) + " elements, " + std::to_string(unreached) +
-                       " reached by no check\n\n";
+    std::string text =
+        std::to_string(rows.size()) + " elements, " + std::to_string(unreached) + " reached by no check\n\n";
     auto line = [&](const std::string& kind, const std::string& path, const std::string& element,
                     const std::string& checks) {
         std::string row = padded(kind, kind_width) + "  " + padded(path, path_width) + "  " +

@@ -69,8 +69,8 @@ TEST_F(GrammarCoverage, ADocumentThatCannotBeWrittenFailsTheRun) {
     const ProgramRun run = cli_parse({"parse_doctor"});
     EXPECT_EQ(run.status, 101);
     EXPECT_NE(run.out.find("test result: ok. 2 passed"), std::string::npos) << run.out;
-    EXPECT_EQ(run.err, "error: cannot write the grammar coverage to " + document_ +
-                           ": No such file or directory\n");
+    EXPECT_EQ(run.err,
+              "error: cannot write the grammar coverage to " + document_ + ": No such file or directory\n");
 }
 
 // The report itself is the one the run gives without the variable.

@@ -78,12 +78,12 @@ TEST(Coverage, RecordsTheKindOfEveryRefusal) {
 
 // Recording is a side record: the outcome is the one a parse without it gives.
 TEST(Coverage, RecordingLeavesTheOutcomeAsItIs) {
-    for (const std::vector<std::string>& argv : std::vector<std::vector<std::string>>{
-             {"tasks", "add", "t", "bob", "-uq", "--due=7"},
-             {"tasks", "note", "1", "--pin", "a", "--b"},
-             {"tasks", "create", "x", "--quiet=yes"},
-             {"tasks", "group", "make"},
-             {"tasks"}}) {
+    for (const std::vector<std::string>& argv :
+         std::vector<std::vector<std::string>>{{"tasks", "add", "t", "bob", "-uq", "--due=7"},
+                                               {"tasks", "note", "1", "--pin", "a", "--b"},
+                                               {"tasks", "create", "x", "--quiet=yes"},
+                                               {"tasks", "group", "make"},
+                                               {"tasks"}}) {
         SCOPED_TRACE(testing::PrintToString(argv));
         Coverage coverage;
         const arg_parser::ParseOutcome with = arg_parser::parse(build_tasks_command(), argv, &coverage);
@@ -110,17 +110,16 @@ TEST(Coverage, EveryElementOfTheDefinitionIsListedOnce) {
     for (const CoverageElement& element : elements) {
         if (element.kind == ElementKind::Command) paths.push_back(element.path);
     }
-    EXPECT_EQ(paths, (std::vector<std::string>{"tasks", "tasks add", "tasks note", "tasks _purge", "tasks group",
-                                               "tasks group make", "tasks group list"}));
+    EXPECT_EQ(paths, (std::vector<std::string>{"tasks", "tasks add", "tasks note", "tasks _purge",
+                                               "tasks group", "tasks group make", "tasks group list"}));
 }
 
 // A subcommand added to a grammar that no recorded parse uses shows in the document with no
 // one reaching it, while what the parses did reach names them.
 TEST(CoverageDocument, AnElementAddedWithoutACheckIsUnreached) {
     arg_parser::Command grown = build_tasks_command();
-    grown.subcommand(arg_parser::Command("archive")
-                         .hidden_alias("old")
-                         .arg(arg_parser::Arg::option("before", "before").short_name('b')));
+    grown.subcommand(arg_parser::Command("archive").hidden_alias("old").arg(
+        arg_parser::Arg::option("before", "before").short_name('b')));
     Coverage adds;
     Coverage notes;
     (void)arg_parser::parse(grown, std::vector<std::string>{"tasks", "add", "x"}, &adds);
@@ -128,20 +127,22 @@ TEST(CoverageDocument, AnElementAddedWithoutACheckIsUnreached) {
     const std::vector<arg_parser::NamedCoverage> recordings{{"adds", &adds}, {"notes", &notes}};
     const std::string document = arg_parser::coverage_document(grown, recordings);
 
-    for (const char* unreached : {
-             R"({"kind": "command", "path": "tasks archive", "hidden": false, "checks": []})",
-             R"({"kind": "alias", "path": "tasks archive", "alias": "old", "hidden": true, "checks": []})",
-             R"({"kind": "argument", "path": "tasks archive", "id": "before", "spelling": "--before", "checks": []})",
-             R"({"kind": "argument", "path": "tasks archive", "id": "before", "spelling": "-b", "checks": []})",
-             R"({"kind": "value", "path": "tasks archive", "id": "before", "source": "given", "checks": []})",
-         }) {
+    for (
+        const char* unreached : {
+            R"({"kind": "command", "path": "tasks archive", "hidden": false, "checks": []})",
+            R"({"kind": "alias", "path": "tasks archive", "alias": "old", "hidden": true, "checks": []})",
+            R"({"kind": "argument", "path": "tasks archive", "id": "before", "spelling": "--before", "checks": []})",
+            R"({"kind": "argument", "path": "tasks archive", "id": "before", "spelling": "-b", "checks": []})",
+            R"({"kind": "value", "path": "tasks archive", "id": "before", "source": "given", "checks": []})",
+        }) {
         EXPECT_NE(document.find(unreached), std::string::npos) << unreached << "\n" << document;
     }
-    for (const char* reached : {
-             R"({"kind": "command", "path": "tasks", "hidden": false, "checks": ["adds", "notes"]})",
-             R"({"kind": "command", "path": "tasks add", "hidden": false, "checks": ["adds"]})",
-             R"({"kind": "value", "path": "tasks note", "id": "words", "source": "given", "checks": ["notes"]})",
-         }) {
+    for (
+        const char* reached : {
+            R"({"kind": "command", "path": "tasks", "hidden": false, "checks": ["adds", "notes"]})",
+            R"({"kind": "command", "path": "tasks add", "hidden": false, "checks": ["adds"]})",
+            R"({"kind": "value", "path": "tasks note", "id": "words", "source": "given", "checks": ["notes"]})",
+        }) {
         EXPECT_NE(document.find(reached), std::string::npos) << reached << "\n" << document;
     }
     EXPECT_NE(document.find(R"("checks": ["adds", "notes"],)"), std::string::npos);

@@ -49,7 +49,8 @@ TEST(CoverageTable, EscapedTextsAreShownAsWritten) {
     const Printed printed = print(
         R"({"elements": [{"kind": "command", "path": "t \"q\" \u00e9\ud83d\ude00", "checks": ["x\\y"]}]})");
     EXPECT_EQ(printed.status, 0) << printed.err;
-    EXPECT_NE(printed.out.find("command  t \"q\" \xc3\xa9\xf0\x9f\x98\x80  "), std::string::npos) << printed.out;
+    EXPECT_NE(printed.out.find("command  t \"q\" \xc3\xa9\xf0\x9f\x98\x80  "), std::string::npos)
+        << printed.out;
     EXPECT_NE(printed.out.find("1: x\\y\n"), std::string::npos) << printed.out;
 }
 
@@ -60,13 +61,17 @@ TEST(CoverageTable, AMalformedDocumentIsRefusedWithTheReason) {
     };
     const Row rows[] = {
         {"", "error: the coverage document is not JSON: unexpected end of the document at byte 0\n"},
-        {R"({"elements": [})", "error: the coverage document is not JSON: expected a JSON value at byte 14\n"},
-        {R"({"elements": []} x)", "error: the coverage document is not JSON: unexpected text after the document at byte 17\n"},
-        {R"({"elements": ["\ud800"]})", "error: the coverage document is not JSON: a lone surrogate at byte 21\n"},
+        {R"({"elements": [})",
+         "error: the coverage document is not JSON: expected a JSON value at byte 14\n"},
+        {R"({"elements": []} x)",
+         "error: the coverage document is not JSON: unexpected text after the document at byte 17\n"},
+        {R"({"elements": ["\ud800"]})",
+         "error: the coverage document is not JSON: a lone surrogate at byte 21\n"},
         {std::string(100, '[') + std::string(100, ']'),
          "error: the coverage document is not JSON: nesting deeper than 32 at byte 33\n"},
         {"[]", "error: not a grammar coverage document: the document is not a JSON object\n"},
-        {R"({"paths": []})", "error: not a grammar coverage document: the document has no \"elements\" list\n"},
+        {R"({"paths": []})",
+         "error: not a grammar coverage document: the document has no \"elements\" list\n"},
         {R"({"elements": [{"kind": "command", "path": "jay"}]})",
          "error: not a grammar coverage document: element 1 has no \"checks\" list\n"},
         {R"({"elements": [{"kind": 3, "checks": []}]})",
