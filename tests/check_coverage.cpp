@@ -1,4 +1,4 @@
-#include "tests/grammar_coverage.hpp"
+#include "tests/check_coverage.hpp"
 
 #include <string>
 #include <vector>
@@ -8,7 +8,7 @@
 #include "runner/core/output_sink.hpp"
 #include "runner/platform/log_file.hpp"
 
-namespace grammar_coverage {
+namespace check_coverage {
 
 namespace {
 
@@ -75,4 +75,4 @@ bool write_document(const std::string& path, std::span<const runner::CheckDescri
     return true;
 }
 
-}  // namespace grammar_coverage
+}  // namespace check_coverage

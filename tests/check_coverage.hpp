@@ -13,7 +13,7 @@
 #include "runner/core/check.hpp"
 #include "runner/runner.hpp"
 
-namespace grammar_coverage {
+namespace check_coverage {
 
 // The recording of the check running on this thread; none when coverage is off.
 arg_parser::Coverage* current();
@@ -74,4 +74,4 @@ private:
     static inline std::array<Slot, count>* slots_ = nullptr;
 };
 
-}  // namespace grammar_coverage
+}  // namespace check_coverage
