@@ -4,9 +4,13 @@
 // document written to that file.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
+#include <optional>
 #include <span>
+#include <string>
+#include <type_traits>
 #include <utility>
 
 #include "arg_parser/coverage.hpp"
@@ -66,7 +70,10 @@ private:
     template <std::size_t... Index>
     static auto with_recording(std::index_sequence<Index...>) {
         auto recorded = Registry;
-        ((recorded[Index].body.check = &body<Index>), ...);
+        // Only plain check bodies: anything else goes to the runner as it is, to run or refuse.
+        ((recorded[Index].body.check =
+              recorded[Index].body.check ? &body<Index> : recorded[Index].body.check),
+         ...);
         return recorded;
     }
 
