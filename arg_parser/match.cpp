@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "arg_parser/arg_parser.hpp"
+#include "arg_parser/coverage.hpp"
 #include "arg_parser/help.hpp"
 #include "arg_parser/tokenize.hpp"
 #include "arg_parser/values.hpp"
@@ -28,8 +29,16 @@ std::string file_name_part(std::string_view program) {
 // go to a matcher of their own.
 class CommandMatcher {
 public:
-    CommandMatcher(const Command& command, std::string path, std::span<const std::string> words)
-        : command_(command), path_(std::move(path)), words_(words), occurrences_(command.args().size(), 0) {
+    // `coverage`, when given, records what this command's words reach under `element_path`, the
+    // command's names from the root (the shown path starts with the program's file name instead).
+    CommandMatcher(const Command& command, std::string path, std::span<const std::string> words,
+                   Coverage* coverage = nullptr, std::string element_path = {})
+        : command_(command),
+          path_(std::move(path)),
+          words_(words),
+          coverage_(coverage),
+          element_path_(std::move(element_path)),
+          occurrences_(command.args().size(), 0) {
         for (const Arg& arg : command.args()) {
             if (arg.is_positional()) positionals_.push_back(&arg);
         }
@@ -55,7 +64,7 @@ public:
                         if (Step error = short_group(word)) return std::move(*error);
                         continue;
                     case text::WordShape::Plain:
-                        if (const Command* sub = command_.find_subcommand(word)) return descend(*sub);
+                        if (const Command* sub = command_.find_subcommand(word)) return descend(*sub, word);
                         if (word == "help" && has_help_subcommand(command_)) return help_subcommand();
                         break;
                 }
@@ -111,6 +120,9 @@ private:
         if (is_help_long(command_, option.name)) return help_flag("--help", option.value);
         const Arg* arg = command_.find_long(option.name);
         if (!arg) return unknown_option(text::quoted(word.substr(0, 2 + option.name.size())));
+        if (coverage_)
+            coverage_->reach(ElementKind::Argument, element_path_, arg->id(),
+                             "--" + std::string(option.name));
         return occurrence(*arg, option.value);
     }
 
@@ -124,6 +136,8 @@ private:
             if (is_help_short(command_, letter)) return help_flag("-h", attached);
             const Arg* arg = command_.find_short(letter);
             if (!arg) return unknown_option(unknown_short(word, pos));
+            if (coverage_)
+                coverage_->reach(ElementKind::Argument, element_path_, arg->id(), std::string{'-', letter});
             if (arg->takes_value() && !attached && !rest.empty()) attached = rest;
             if (arg->takes_value() || attached) return occurrence(*arg, attached);
             if (Step error = occurrence(*arg, std::nullopt)) return error;
@@ -156,6 +170,7 @@ private:
 
     Step occurrence(const Arg& arg, std::optional<std::string_view> attached) {
         if (Step error = count_occurrence(arg)) return error;
+        if (coverage_) coverage_->reach(ElementKind::Value, element_path_, arg.id(), "given");
         if (!arg.takes_value()) {
             if (attached) return given_to_flag(display_name(arg), *attached);
             matches_.add_value(arg.id(), true);
@@ -211,7 +226,13 @@ private:
     Step positional(std::string_view word) {
         if (current_positional_ == positionals_.size()) return surplus(word);
         const Arg& arg = *positionals_[current_positional_];
-        if (filled_ == 0) ++occurrences_[index_of(arg)];
+        if (filled_ == 0) {
+            ++occurrences_[index_of(arg)];
+            if (coverage_) {
+                coverage_->reach(ElementKind::Argument, element_path_, arg.id(), "positional");
+                coverage_->reach(ElementKind::Value, element_path_, arg.id(), "given");
+            }
+        }
         if (Step error = store(arg, word)) return error;
         ++filled_;
         if (arg.is_trailing()) {
@@ -265,6 +286,7 @@ private:
             if (occurrences_[index_of(arg)] > 0) continue;
             if (arg.default_value()) {
                 matches_.add_value(arg.id(), default_as_stored(arg));
+                if (coverage_) coverage_->reach(ElementKind::Value, element_path_, arg.id(), "default");
             } else if (arg.action() == Action::SetTrue) {
                 matches_.add_value(arg.id(), false);
             }
@@ -282,11 +304,19 @@ private:
 
     // --- subcommands ---
 
-    ParseOutcome descend(const Command& sub) {
+    ParseOutcome descend(const Command& sub, std::string_view spelled) {
         descending_ = true;
         if (Step error = finish_own_arguments()) return std::move(*error);
-        ParseOutcome nested =
-            CommandMatcher(sub, path_ + " " + std::string(sub.name()), words_.subspan(next_)).run();
+        std::string element_path;
+        if (coverage_) {
+            element_path = element_path_ + " " + std::string(sub.name());
+            const bool by_alias = spelled != sub.name();
+            coverage_->reach(by_alias ? ElementKind::Alias : ElementKind::Command, element_path,
+                             by_alias ? spelled : std::string_view());
+        }
+        ParseOutcome nested = CommandMatcher(sub, path_ + " " + std::string(sub.name()),
+                                             words_.subspan(next_), coverage_, std::move(element_path))
+                                  .run();
         if (auto* error = std::get_if<Error>(&nested)) return std::move(*error);
         matches_.set_subcommand(sub.name(), std::get<Matches>(std::move(nested)));
         return std::move(matches_);
@@ -316,6 +346,8 @@ private:
     const Command& command_;
     std::string path_;
     std::span<const std::string> words_;
+    Coverage* coverage_;  // none: nothing is recorded
+    std::string element_path_;
     std::size_t next_ = 0;
     Matches matches_;
     std::vector<std::size_t> occurrences_;  // per argument, in definition order
@@ -330,9 +362,21 @@ private:
 }  // namespace
 
 ParseOutcome parse(const Command& root, std::span<const std::string> argv) {
+    return parse(root, argv, nullptr);
+}
+
+ParseOutcome parse(const Command& root, std::span<const std::string> argv, Coverage* coverage) {
     std::string shown = argv.empty() ? std::string() : file_name_part(text::decode_lossy(argv.front()));
     if (shown.empty()) shown = root.name();
-    return CommandMatcher(root, std::move(shown), argv.empty() ? argv : argv.subspan(1)).run();
+    const std::span<const std::string> words = argv.empty() ? argv : argv.subspan(1);
+    if (!coverage) return CommandMatcher(root, std::move(shown), words).run();
+    const std::string element_path(root.name());
+    coverage->reach(ElementKind::Command, element_path);
+    ParseOutcome outcome = CommandMatcher(root, std::move(shown), words, coverage, element_path).run();
+    if (const auto* error = std::get_if<Error>(&outcome)) {
+        coverage->reach(ElementKind::Error, {}, kind_name(error->kind()));
+    }
+    return outcome;
 }
 
 }  // namespace arg_parser

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "arg_parser/coverage.hpp"
 #include "command_line/extraction.hpp"
 #include "command_line/grammar.hpp"
 
@@ -168,6 +169,40 @@ void ParseAndExtractOnABuiltDefinition(benchmark::State& state) {
     }
 }
 BENCHMARK(ParseAndExtractOnABuiltDefinition);
+
+// The 43 parses with a grammar coverage recording each, as the checks make them under
+// CHECK_GRAMMAR_COVERAGE; ParseCommandLineOverTheCheckVectors is the same without.
+void ParseCommandLineOverTheCheckVectorsWithCoverage(benchmark::State& state) {
+    PerCall per_call(state);
+    per_call.calls_per_iteration(static_cast<double>(check_vectors.size()));
+    for (auto _ : state) {
+        for (const auto& words : check_vectors) {
+            arg_parser::Coverage coverage;
+            auto outcome = command_line::parse_command_line(words, &coverage);
+            benchmark::DoNotOptimize(outcome);
+            benchmark::DoNotOptimize(coverage);
+        }
+    }
+}
+BENCHMARK(ParseCommandLineOverTheCheckVectorsWithCoverage);
+
+// The end of a covered run: the document of the 43 recordings over a fresh definition.
+void CoverageDocumentOfTheCheckVectors(benchmark::State& state) {
+    std::vector<arg_parser::Coverage> recordings(check_vectors.size());
+    std::vector<std::string> names;
+    std::vector<arg_parser::NamedCoverage> named;
+    for (std::size_t i = 0; i < check_vectors.size(); ++i) {
+        (void)command_line::parse_command_line(check_vectors[i], &recordings[i]);
+        names.push_back("check_" + std::to_string(i));
+    }
+    for (std::size_t i = 0; i < recordings.size(); ++i) named.push_back({names[i], &recordings[i]});
+    PerCall per_call(state);
+    for (auto _ : state) {
+        std::string document = arg_parser::coverage_document(command_line::build_root_command(), named);
+        benchmark::DoNotOptimize(document);
+    }
+}
+BENCHMARK(CoverageDocumentOfTheCheckVectors);
 
 }  // namespace
 

@@ -1,14 +1,15 @@
-# `cmake --install` puts the two programs, the runner and argument-parser libraries with their
-# headers, and a CMake package in place, so another project can write
+# `cmake --install` puts the two programs, the runner, argument-parser and `jay` command-line
+# libraries with their headers, and a CMake package in place, so another project can write
 #
 #   find_package(cli_parse CONFIG REQUIRED)
-#   target_link_libraries(my_checks PRIVATE cli_parse::runner)   # or cli_parse::arg_parser
+#   target_link_libraries(my_checks PRIVATE cli_parse::runner)   # or cli_parse::arg_parser,
+#                                                                 # cli_parse::command_line
 #
 # Included from the top CMakeLists.txt once every target exists.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(cli_parse_package_libraries text arg_parser runner)
+set(cli_parse_package_libraries text arg_parser command_line runner)
 # Libraries the runner links that have no header folder of their own.
 set(cli_parse_package_archives ${cli_parse_package_libraries} terminfo_reader runner_platform runner_core
     runner_options runner_execution runner_console runner_reports)

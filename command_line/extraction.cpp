@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "arg_parser/coverage.hpp"
 #include "command_line/field_reader.hpp"
 #include "command_line/grammar.hpp"
 
@@ -162,9 +163,13 @@ Extracted<Cli> Cli::from_parse_results(Matches& results) {
 }
 
 Extracted<Cli> parse_command_line(std::span<const std::string> arguments) {
+    return parse_command_line(arguments, nullptr);
+}
+
+Extracted<Cli> parse_command_line(std::span<const std::string> arguments, arg_parser::Coverage* coverage) {
     ParseArena arena;
     const arg_parser::Command root = build_root_command(arena.get());
-    arg_parser::ParseOutcome outcome = arg_parser::parse(root, arguments);
+    arg_parser::ParseOutcome outcome = arg_parser::parse(root, arguments, coverage);
     if (auto* error = std::get_if<arg_parser::Error>(&outcome)) return std::move(*error);
     Extracted<Cli> cli = Cli::from_parse_results(std::get<arg_parser::Matches>(outcome));
     if (auto* error = std::get_if<arg_parser::Error>(&cli)) {

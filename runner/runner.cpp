@@ -138,6 +138,17 @@ PrematureExitMarker place_farm_markers(const RunSettings& settings) {
     return std::move(std::get<PrematureExitMarker>(placed));
 }
 
+bool run_end_hook(const RunEndHook& at_end) {
+    try {
+        return at_end();
+    } catch (const std::exception& error) {
+        report_failure(runner_location(), error.what());
+    } catch (...) {
+        report_failure(runner_location(), "the runner stopped on a failure that is not a text");
+    }
+    return false;
+}
+
 void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv) {
     const EnvLookup env = process_environment();
     // Settled before anything can fail, and before any worker exists: workers write failure
@@ -179,25 +190,33 @@ void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv)
 }  // namespace
 
 void run_registry(std::span<const CheckDescriptor> registry, int argc, char** argv) {
+    run_registry(registry, argc, argv, RunEndHook());
+}
+
+void run_registry(std::span<const CheckDescriptor> registry, int argc, char** argv,
+                  const RunEndHook& at_end) {
     platform::reserve_standard_descriptors();
     platform::ignore_broken_pipe_signal();
     platform::use_binary_standard_streams();
     route_standard_streams();
     install_fatal_reports();
+    int status = 0;
     try {
         run_entry(registry, argc, argv);
     } catch (const RunEnd& end) {
-        end_process(end.status);
+        status = end.status;
     } catch (const Failure& failure) {
         report_failure(failure.where(), failure.message());
-        end_process(failed_run_status);
+        status = failed_run_status;
     } catch (const std::exception& error) {
         report_failure(runner_location(), error.what());
-        end_process(failed_run_status);
+        status = failed_run_status;
     } catch (...) {
         report_failure(runner_location(), "the runner stopped on a failure that is not a text");
-        end_process(failed_run_status);
+        status = failed_run_status;
     }
+    if (at_end && !run_end_hook(at_end)) status = failed_run_status;
+    if (status != 0) end_process(status);
 }
 
 }  // namespace runner

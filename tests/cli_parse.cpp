@@ -15,7 +15,7 @@
 #include "command_line/model.hpp"
 #include "command_line/rendering.hpp"
 #include "runner/execution/assertions.hpp"
-#include "runner/runner.hpp"
+#include "tests/check_coverage.hpp"
 
 namespace {
 
@@ -34,7 +34,7 @@ runner::FailureLocation at(const Here& where) {
 // Parse step: a parse error fails the check with the error's one-line rendering.
 Cli parse(std::initializer_list<std::string> words, Here where = Here::current()) {
     const std::vector<std::string> arguments(words);
-    Extracted<Cli> result = parse_command_line(arguments);
+    Extracted<Cli> result = parse_command_line(arguments, check_coverage::current());
     if (const auto* error = std::get_if<arg_parser::Error>(&result)) {
         runner::fail("called value() on a failed result: " + error->render_diagnostic(), at(where));
     }
@@ -422,7 +422,8 @@ BodyOutcome parse_live_revive_period() {
 // Passes whatever the reason for the refusal; fails only if "foobar" is accepted.
 BodyOutcome reject_unknown_subcommand() {
     const std::vector<std::string> arguments{"jay", "foobar"};
-    if (std::holds_alternative<arg_parser::Error>(parse_command_line(arguments))) return {};
+    if (std::holds_alternative<arg_parser::Error>(parse_command_line(arguments, check_coverage::current())))
+        return {};
     runner::fail("unknown subcommand 'foobar' should fail to parse", at(Here::current()));
 }
 
@@ -517,6 +518,6 @@ static_assert(spans_cover_names(), "each span covers exactly the check's name");
 }  // namespace
 
 int main(int argc, char** argv) {
-    runner::run_registry(registry, argc, argv);
+    check_coverage::RecordedRun<registry>::run(argc, argv);
     return 0;
 }

@@ -4,39 +4,19 @@
 //   2  refused by the grammar (the parser's message on stderr)
 //   1  the output could not be written (a message on stderr says why), or the grammar and the
 //      model disagree (a defect)
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
 
-#include "command_line/extraction.hpp"
+#include "command_line/entry.hpp"
 #include "command_line/rendering.hpp"
 #include "runner/platform/broken_pipe.hpp"
 #include "runner/platform/process_start.hpp"
 
 namespace {
 
-constexpr int parsed = 0;
-constexpr int defect = 1;
-constexpr int refused = 2;
-
-// Everything goes out through one write per stream, with one final line break. A failure is
-// told on standard error (which may itself be what failed).
-bool write_line(std::FILE* stream, std::string text) {
-    if (text.empty() || text.back() != '\n') text.push_back('\n');
-    errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0) {
-        return true;
-    }
-    const int error = errno;
-    if (stream != stderr) {
-        std::fprintf(stderr, "jay-parse: cannot write the output: %s\n",
-                     error != 0 ? std::strerror(error) : "write failed");
-    }
-    return false;
-}
+constexpr std::string_view tool = "jay-parse";
 
 std::string meaning(const command_line::Cli& cli) {
     // The root has no arguments of its own, so a parse without a subcommand (`jay --`) is the
@@ -44,14 +24,12 @@ std::string meaning(const command_line::Cli& cli) {
     return cli.command ? command_line::rendered(*cli.command) : std::string("None");
 }
 
-int run(std::vector<std::string> arguments) {
-    const command_line::Extracted<command_line::Cli> outcome = command_line::parse_command_line(arguments);
-    if (const auto* cli = std::get_if<command_line::Cli>(&outcome)) {
-        return write_line(stdout, meaning(*cli)) ? parsed : defect;
-    }
-    const auto& error = std::get<arg_parser::Error>(outcome);
-    if (error.is_help()) return write_line(stdout, error.render_for_person()) ? parsed : defect;
-    return write_line(stderr, error.render_for_person()) ? refused : defect;
+int run(const std::vector<std::string>& arguments) {
+    const command_line::MainOutcome outcome = command_line::parse_main_arguments(arguments, tool);
+    if (const auto* status = std::get_if<command_line::ExitStatus>(&outcome)) return status->value;
+    return command_line::write_output_line(stdout, meaning(std::get<command_line::Cli>(outcome)), tool)
+               ? 0
+               : command_line::output_failed_status;
 }
 
 }  // namespace
@@ -61,14 +39,10 @@ int main(int argc, char** argv) {
     // not a silent death by signal.
     runner::platform::ignore_broken_pipe_signal();
     runner::platform::use_binary_standard_streams();
-    std::vector<std::string> arguments = runner::platform::program_arguments(argc, argv);
-    // The grammar's own program name, whatever this program's file is called.
-    if (arguments.empty()) arguments.emplace_back();
-    arguments.front() = "jay";
     try {
-        return run(std::move(arguments));
+        return run(runner::platform::program_arguments(argc, argv));
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "jay-parse: %s\n", failure.what());
-        return defect;
+        return command_line::output_failed_status;
     }
 }

@@ -1,0 +1,201 @@
+#include "arg_parser/coverage.hpp"
+
+#include <cstdio>
+
+#include "text/utf8.hpp"
+
+namespace arg_parser {
+
+namespace {
+
+constexpr char separator = '\x1f';  // never part of a name the document shows apart
+
+std::string element_key(ElementKind kind, std::string_view path, std::string_view name,
+                        std::string_view detail) {
+    std::string key;
+    key.reserve(4 + path.size() + name.size() + detail.size());
+    key += static_cast<char>('0' + static_cast<int>(kind));
+    key += separator;
+    key += path;
+    key += separator;
+    key += name;
+    key += separator;
+    key += detail;
+    return key;
+}
+
+void add_command(const Command& command, const std::string& path, std::vector<CoverageElement>& out) {
+    out.push_back({ElementKind::Command, path, {}, {}, command.is_hidden()});
+    for (const Alias& alias : command.aliases()) {
+        out.push_back({ElementKind::Alias, path, std::string(alias.name), {}, alias.hidden});
+    }
+    for (const Arg& arg : command.args()) {
+        const std::string id(arg.id());
+        if (arg.is_positional()) {
+            out.push_back({ElementKind::Argument, path, id, "positional"});
+        } else {
+            if (!arg.long_name().empty()) {
+                out.push_back({ElementKind::Argument, path, id, "--" + std::string(arg.long_name())});
+            }
+            if (const auto letter = arg.short_letter()) {
+                out.push_back({ElementKind::Argument, path, id, std::string{'-', *letter}});
+            }
+        }
+        out.push_back({ElementKind::Value, path, id, "given"});
+        if (arg.default_value()) out.push_back({ElementKind::Value, path, id, "default"});
+    }
+    for (const Command& sub : command.subcommands()) {
+        add_command(sub, path + " " + std::string(sub.name()), out);
+    }
+}
+
+// A JSON string; bytes that are not UTF-8 become U+FFFD so the document stays readable.
+void append_json(std::string& out, std::string_view raw) {
+    const std::string text = text::is_valid_utf8(raw) ? std::string(raw) : text::decode_lossy(raw);
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                    out += escaped;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+void append_field(std::string& out, std::string_view name, std::string_view value) {
+    out += ", ";
+    append_json(out, name);
+    out += ": ";
+    append_json(out, value);
+}
+
+void append_names(std::string& out, const std::vector<std::string_view>& names) {
+    out += '[';
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i) out += ", ";
+        append_json(out, names[i]);
+    }
+    out += ']';
+}
+
+const char* detail_field(ElementKind kind) {
+    return kind == ElementKind::Argument ? "spelling" : "source";
+}
+
+const char* name_field(ElementKind kind) {
+    switch (kind) {
+        case ElementKind::Alias:
+            return "alias";
+        case ElementKind::Error:
+            return "error";
+        default:
+            return "id";
+    }
+}
+
+}  // namespace
+
+const char* element_kind_name(ElementKind kind) {
+    switch (kind) {
+        case ElementKind::Command:
+            return "command";
+        case ElementKind::Alias:
+            return "alias";
+        case ElementKind::Argument:
+            return "argument";
+        case ElementKind::Value:
+            return "value";
+        case ElementKind::Error:
+            return "error";
+    }
+    return "element";
+}
+
+std::string CoverageElement::key() const {
+    return element_key(kind, path, name, detail);
+}
+
+std::vector<CoverageElement> coverage_elements(const Command& root) {
+    std::vector<CoverageElement> elements;
+    add_command(root, std::string(root.name()), elements);
+    for (int kind = 0; kind <= static_cast<int>(ErrorKind::InvalidUtf8); ++kind) {
+        elements.push_back({ElementKind::Error, {}, kind_name(static_cast<ErrorKind>(kind)), {}});
+    }
+    return elements;
+}
+
+void Coverage::reach(ElementKind kind, std::string_view path, std::string_view name,
+                     std::string_view detail) {
+    keys_.insert(element_key(kind, path, name, detail));
+}
+
+bool Coverage::reached(const CoverageElement& element) const {
+    return keys_.contains(element.key());
+}
+
+void Coverage::merge(const Coverage& other) {
+    keys_.insert(other.keys_.begin(), other.keys_.end());
+}
+
+std::string coverage_document(const Command& root, std::span<const NamedCoverage> recordings) {
+    const std::vector<CoverageElement> elements = coverage_elements(root);
+    std::string out = "{\"root\": ";
+    append_json(out, root.name());
+    out += ",\n \"checks\": ";
+    std::vector<std::string_view> names;
+    for (const NamedCoverage& recording : recordings) names.push_back(recording.name);
+    append_names(out, names);
+    out += ",\n \"paths\": [";
+    bool first = true;
+    for (const CoverageElement& element : elements) {
+        if (element.kind != ElementKind::Command) continue;
+        out += first ? "" : ", ";
+        first = false;
+        append_json(out, element.path);
+    }
+    out += "],\n \"elements\": [";
+    std::size_t reached = 0;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const CoverageElement& element = elements[i];
+        out += i ? ",\n  " : "\n  ";
+        out += "{\"kind\": ";
+        append_json(out, element_kind_name(element.kind));
+        if (element.kind != ElementKind::Error) append_field(out, "path", element.path);
+        if (!element.name.empty()) append_field(out, name_field(element.kind), element.name);
+        if (!element.detail.empty()) append_field(out, detail_field(element.kind), element.detail);
+        if (element.kind == ElementKind::Command || element.kind == ElementKind::Alias) {
+            out += element.hidden ? ", \"hidden\": true" : ", \"hidden\": false";
+        }
+        names.clear();
+        for (const NamedCoverage& recording : recordings) {
+            if (recording.coverage && recording.coverage->reached(element)) names.push_back(recording.name);
+        }
+        if (!names.empty()) ++reached;
+        out += ", \"checks\": ";
+        append_names(out, names);
+        out += '}';
+    }
+    out += "\n ],\n \"reached\": " + std::to_string(reached) +
+           ",\n \"unreached\": " + std::to_string(elements.size() - reached) + "}\n";
+    return out;
+}
+
+}  // namespace arg_parser

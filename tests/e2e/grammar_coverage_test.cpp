@@ -1,0 +1,86 @@
+// CHECK_GRAMMAR_COVERAGE: the check program writes which grammar elements its checks reached,
+// read back by jq.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/run_program.hpp"
+
+namespace {
+
+using e2e::ProgramRun;
+
+class GrammarCoverage : public testing::Test {
+protected:
+    void TearDown() override { std::remove(document_.c_str()); }
+
+    ProgramRun cli_parse(const std::vector<std::string>& args) {
+        return e2e::run_program(CLI_PARSE_BIN, args, {{"CHECK_GRAMMAR_COVERAGE", document_}});
+    }
+
+    // The filter's raw output over the document; a document jq cannot read fails the test.
+    std::string jq(const std::string& filter) {
+        const ProgramRun run = e2e::run_program("jq", {"-r", filter, document_});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.out;
+    }
+
+    std::string document_ = e2e::temporary_path("coverage");
+};
+
+TEST_F(GrammarCoverage, APassingRunListsEveryPathAndWhichChecksReachedIt) {
+    const ProgramRun run = cli_parse({});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(jq(".paths | length"), "42\n");
+    EXPECT_EQ(jq(".paths[0], .paths[1], .paths[-1]"), "jay\njay setup\njay _echo-commune\n");
+    EXPECT_EQ(jq(R"(.paths | index("jay live amend-signoff") != null)"), "true\n");
+    EXPECT_EQ(jq(".checks | length"), "43\n");
+    EXPECT_EQ(jq(R"(.elements[] | select(.kind == "alias" and .alias == "ask") | .checks | join(","))"),
+              "parse_ask_alias\n");
+    EXPECT_EQ(jq(R"(.elements[] | select(.kind == "error" and .error == "unknown subcommand") | .checks[])"),
+              "reject_unknown_subcommand\n");
+    EXPECT_EQ(jq(R"(.elements[] | select(.kind == "command" and .path == "jay whoami") | .checks | length)"),
+              "0\n");
+    EXPECT_EQ(jq(R"(.reached + .unreached == (.elements | length))"), "true\n");
+}
+
+TEST_F(GrammarCoverage, OnlyTheChecksThatRanAreNamed) {
+    const ProgramRun run = cli_parse({"parse_live_st"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(jq(".checks | join(\" \")"),
+              "parse_live_start parse_live_start_period parse_live_stop parse_live_stop_all\n");
+    EXPECT_EQ(jq(R"([.elements[] | select(.checks != []) | .path] | unique | join(","))"),
+              "jay,jay live,jay live start,jay live stop\n");
+}
+
+// A refused option is a failed run: the document still comes, with nothing reached.
+TEST_F(GrammarCoverage, AFailedRunStillWritesTheDocument) {
+    const ProgramRun run = cli_parse({"--frobnicate"});
+    EXPECT_EQ(run.status, 101);
+    EXPECT_EQ(jq(".checks | length"), "0\n");
+    EXPECT_EQ(jq(".paths | length"), "42\n");
+}
+
+TEST_F(GrammarCoverage, ADocumentThatCannotBeWrittenFailsTheRun) {
+    document_ = testing::TempDir() + "no-such-folder/coverage.json";
+    const ProgramRun run = cli_parse({"parse_doctor"});
+    EXPECT_EQ(run.status, 101);
+    EXPECT_NE(run.out.find("test result: ok. 2 passed"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err,
+              "error: cannot write the grammar coverage to " + document_ + ": No such file or directory\n");
+}
+
+// The report itself is the one the run gives without the variable.
+TEST_F(GrammarCoverage, TheReportIsUnchanged) {
+    const std::vector<std::string> args{"--test-threads", "1", "parse_send"};
+    const ProgramRun with = cli_parse(args);
+    const ProgramRun without = e2e::run_program(CLI_PARSE_BIN, args);
+    auto timeless = [](std::string text) { return text.substr(0, text.find("finished in")); };
+    EXPECT_EQ(timeless(with.out), timeless(without.out));
+    EXPECT_EQ(with.err, without.err);
+}
+
+}  // namespace
