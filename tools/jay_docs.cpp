@@ -4,16 +4,20 @@
 //   reference [--output F] the Markdown reference, on standard output or into F
 //   all DIR                the three completion scripts and the manual pages, laid out as
 //                          installed: DIR/bash/jay, DIR/zsh/_jay, DIR/fish/jay.fish, DIR/man1/
+//   coverage FILE          a grammar coverage document as a table, unreached elements first
 // Each mode is one entry of `modes`: its own subcommand of this program's grammar and the
 // function that runs it.
 //   0  written, or help asked for
-//   1  a file could not be written (a message on standard error says why)
+//   1  a file could not be written or read, or a coverage document is malformed (a message on
+//      standard error says why)
 //   2  the command line was refused
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -27,6 +31,7 @@
 #include "command_line/grammar.hpp"
 #include "runner/platform/broken_pipe.hpp"
 #include "runner/platform/process_start.hpp"
+#include "tools/coverage_table.hpp"
 
 namespace {
 
@@ -132,6 +137,26 @@ int all(const arg_parser::Command& jay, arg_parser::Matches& matches) {
     return written;
 }
 
+int coverage(const arg_parser::Command&, arg_parser::Matches& matches) {
+    const std::string path = *matches.take_text("file");
+    std::string document;
+    // A folder opens but fails on the first read, by an exception or by the bad bit.
+    std::ifstream file(path, std::ios::binary);
+    try {
+        document.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        file.setstate(std::ios::badbit);
+    }
+    if (!file.is_open() || file.bad()) {
+        std::fprintf(stderr, "jay-docs: cannot read %s\n", path.c_str());
+        return failed;
+    }
+    const int status = tools::print_coverage_table(document, std::cout, std::cerr);
+    std::cout.flush();
+    if (!std::cout) throw WriteFailure("cannot write the standard output");
+    return status;
+}
+
 struct Mode {
     arg_parser::TextRef name;
     arg_parser::TextRef about;
@@ -162,6 +187,12 @@ const Mode modes[] = {
          with_manual_options(mode);
      },
      all},
+    {"coverage", "Print a grammar coverage document as a table, unreached elements first",
+     [](arg_parser::Command& mode) {
+         mode.arg(arg_parser::Arg::positional("file").required().help(
+             "The document written under CHECK_GRAMMAR_COVERAGE"));
+     },
+     coverage},
 };
 
 arg_parser::Command own_grammar() {

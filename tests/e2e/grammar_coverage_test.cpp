@@ -83,4 +83,22 @@ TEST_F(GrammarCoverage, TheReportIsUnchanged) {
     EXPECT_EQ(with.err, without.err);
 }
 
+#ifdef JAY_DOCS_BIN
+// jay-docs prints the document as a table, what no check reached before what some check did.
+TEST_F(GrammarCoverage, TheToolPrintsTheUnreachedElementsFirst) {
+    ASSERT_EQ(cli_parse({"parse_live_st"}).status, 0);
+    const ProgramRun table = e2e::run_program(JAY_DOCS_BIN, {"coverage", document_});
+    EXPECT_EQ(table.status, 0) << table.err;
+    const std::size_t unreached = table.out.find("jay whoami");
+    const std::size_t reached = table.out.find("parse_live_stop_all");
+    EXPECT_NE(unreached, std::string::npos) << table.out;
+    EXPECT_NE(reached, std::string::npos) << table.out;
+    EXPECT_LT(unreached, reached);
+
+    const ProgramRun missing = e2e::run_program(JAY_DOCS_BIN, {"coverage", document_ + ".absent"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "jay-docs: cannot read " + document_ + ".absent\n");
+}
+#endif
+
 }  // namespace
