@@ -11,8 +11,8 @@
 # one placeholder test TARGET_NOT_BUILT, which fails, so a forgotten build is not a green run.
 # UNREGISTERED writes that file without adding it to this directory's tests: for a program whose
 # checks fail on purpose, which a CTest directory of its own can include.
-
-set(cli_parse_discovery_script ${CMAKE_CURRENT_LIST_DIR}/discover_checks.cmake)
+# The installed package brings this function: find_package(cli_parse) makes it available, and
+# the consumer's project calls enable_testing() so that its build folder's ctest sees the checks.
 
 function(cli_parse_discover_checks target)
   # A cross-built program cannot list its checks on the build machine.
@@ -36,7 +36,7 @@ function(cli_parse_discover_checks target)
             -D TEST_PREFIX=${arg_TEST_PREFIX}
             -D LABELS=${labels}
             -D TIMEOUT=${arg_DISCOVERY_TIMEOUT}
-            -P ${cli_parse_discovery_script}
+            -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/discover_checks.cmake
     COMMENT "Listing the checks of ${target} for CTest"
     VERBATIM)
   file(WRITE ${include_file}

@@ -62,5 +62,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/cli_parseConfigVersion.cm
                                  COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/cli_parseConfig.cmake
               ${PROJECT_BINARY_DIR}/cli_parseConfigVersion.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/CheckDiscovery.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/discover_checks.cmake
         DESTINATION ${cli_parse_package_destination})
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/cli_parse)

@@ -4,10 +4,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
-#include "arg_parser/arg_parser.hpp"
+#include "arg_parser/error.hpp"
+
+namespace arg_parser {
+class Matches;
+}
 
 namespace command_line {
 
@@ -179,6 +185,18 @@ struct Commands {
                  commands::PsycheWrapper, commands::SpineWrapper, commands::TouchWrapper, commands::HookCheck,
                  commands::HookIdle, commands::HookPrompt, commands::Doctor, commands::EchoCommune>
         value;
+
+    // From any one of the subcommands, as `Commands{commands::Setup{...}}`.
+    template <class V>
+    requires(!std::is_same_v<std::remove_cvref_t<V>, Commands>) Commands(V command)
+        : value(std::move(command)) {}
+    // Copying, moving and destroying a 27-way variant is a lot of code: compiled once, in model.cpp,
+    // not in every file that passes a command around.
+    Commands(const Commands& other);
+    Commands(Commands&& other) noexcept;
+    Commands& operator=(const Commands& other);
+    Commands& operator=(Commands&& other) noexcept;
+    ~Commands();
 
     template <class V>
     const V* get_if() const {

@@ -32,8 +32,9 @@ runner::FailureLocation at(const Here& where) {
 }
 
 // Parse step: a parse error fails the check with the error's one-line rendering.
-Cli parse(std::initializer_list<std::string> words, Here where = Here::current()) {
-    const std::vector<std::string> arguments(words);
+// The words arrive as views and become strings here, once, not in every check.
+Cli parse(std::initializer_list<std::string_view> words, Here where = Here::current()) {
+    const std::vector<std::string> arguments(words.begin(), words.end());
     Extracted<Cli> result = parse_command_line(arguments, check_coverage::current());
     if (const auto* error = std::get_if<arg_parser::Error>(&result)) {
         runner::fail("called value() on a failed result: " + error->render_diagnostic(), at(where));
@@ -47,11 +48,17 @@ Commands command_of(Cli cli, Here where = Here::current()) {
     return std::move(*cli.command);
 }
 
-// Variant step: the message is followed by the rendering of the whole command value.
+// A failed variant step: the message is followed by the rendering of the whole command value.
+// One function for every variant, so that each check's code stays small.
+[[noreturn]] void wrong_command(const Commands& command, std::string_view message, const Here& where) {
+    runner::fail(std::string(message) + rendered(command), at(where));
+}
+
+// Variant step.
 template <class Variant>
 const Variant& expect(const Commands& command, std::string_view message, Here where = Here::current()) {
     if (const auto* found = command.get_if<Variant>()) return *found;
-    runner::fail(std::string(message) + rendered(command), at(where));
+    wrong_command(command, message, where);
 }
 
 // Variant step of a live check: any other command, live or not, fails the same way.
@@ -60,7 +67,7 @@ const Variant& expect_live(const Commands& command, std::string_view message, He
     if (const auto* live = command.get_if<commands::Live>()) {
         if (const auto* found = live->command.get_if<Variant>()) return *found;
     }
-    runner::fail(std::string(message) + rendered(command), at(where));
+    wrong_command(command, message, where);
 }
 
 // Equality assertion: the expected value takes the field's own type, so both sides render alike.

@@ -63,10 +63,14 @@ public:
     const char* what() const noexcept override { return message_.c_str(); }
     const std::string& message() const noexcept { return message_; }
     const FailureLocation& where() const { return where_; }
+    // The stack trace taken where the failure was raised, when one was asked for; empty otherwise.
+    const std::string& trace() const noexcept { return trace_; }
+    void set_trace(std::string trace) { trace_ = std::move(trace); }
 
 private:
     std::string message_;
     FailureLocation where_;
+    std::string trace_;
 };
 
 }  // namespace runner

@@ -1,5 +1,7 @@
 #include "runner/execution/assertions.hpp"
 
+#include "runner/execution/failure_report.hpp"
+
 namespace runner {
 
 std::string equality_message(std::string_view left, std::string_view right) {
@@ -21,7 +23,11 @@ std::string pattern_message(std::string_view condition) {
 }
 
 void fail(std::string message, FailureLocation where) {
-    throw Failure(std::move(message), std::move(where));
+    Failure failure(std::move(message), std::move(where));
+    // Here the check's frames are still on the stack; by the time the report is written, the
+    // failure has unwound them.
+    if (backtrace_requested()) failure.set_trace(check_stack_trace());
+    throw failure;
 }
 
 void assert_flag(bool value, bool expected, std::string_view field, FailureLocation where) {

@@ -1,5 +1,6 @@
 #include "runner/execution/failure_report.hpp"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -38,6 +39,39 @@ void set_backtrace_requested(bool requested) {
     backtrace_wanted.store(requested);
 }
 
+bool backtrace_requested() {
+    return backtrace_wanted.load(std::memory_order_relaxed);
+}
+
+namespace {
+
+// A frame of the runner's own code: its file lies in a folder named runner (the sources, or the
+// installed headers), or, where the file is unknown, its function's qualified name begins with
+// runner:: ("TYPE runner::..." for a function template).
+bool in_runner(const platform::StackFrame& frame) {
+    const std::string_view file = frame.file;
+    if (!file.empty()) return file.starts_with("runner/") || file.find("/runner/") != std::string_view::npos;
+    const std::string_view function = frame.function;
+    const std::size_t at = function.find("runner::");
+    return at != std::string_view::npos && at < function.find('(') && (at == 0 || function[at - 1] == ' ');
+}
+
+}  // namespace
+
+std::vector<platform::StackFrame> check_frames(std::vector<platform::StackFrame> frames) {
+    const auto first = std::find_if_not(frames.begin(), frames.end(), in_runner);
+    const auto end = std::find_if(first, frames.end(), in_runner);
+    if (first == end) return frames;
+    frames.erase(end, frames.end());
+    frames.erase(frames.begin(), first);
+    return frames;
+}
+
+std::string check_stack_trace() {
+    const std::vector<platform::StackFrame> frames = check_frames(platform::stack_frames());
+    return platform::stack_trace_text(frames);
+}
+
 void set_thread_display_name(std::string_view name) {
     thread_name = name;
 }
@@ -58,6 +92,10 @@ std::string failure_report_text(std::string_view thread, long thread_id, const F
 }
 
 void report_failure(const FailureLocation& where, std::string_view message) {
+    report_failure(where, message, {});
+}
+
+void report_failure(const FailureLocation& where, std::string_view message, std::string_view raised_trace) {
     const bool trace = backtrace_wanted.load();
     const bool hint = !trace && hint_pending.exchange(false);
     // Composed without allocating where it fits, and written in one piece, so that reports of
@@ -79,7 +117,8 @@ void report_failure(const FailureLocation& where, std::string_view message) {
         if (hint) text.append(backtrace_hint);
         write_output(2, text);
     }
-    if (trace) write_output(2, platform::stack_trace_text());
+    if (trace)
+        write_output(2, raised_trace.empty() ? platform::stack_trace_text() : std::string(raised_trace));
 }
 
 }  // namespace runner

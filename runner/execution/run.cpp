@@ -56,12 +56,13 @@ void count(const CompletedCheck& check, RunState& state) {
 class Coordinator {
 public:
     Coordinator(const RunSettings& settings, WorkerStack& stack, ReportFormatter& formatter, ResultLog* log,
-                std::chrono::nanoseconds notice_after)
+                std::chrono::nanoseconds notice_after, NoticeClock notice_clock)
         : settings_(settings),
           stack_(stack),
           formatter_(formatter),
           log_(log),
           notice_after_(notice_after),
+          notice_clock_(notice_clock),
           channel_(std::make_shared<CompletionChannel>()) {
         options_.capture = !settings.no_capture;
         options_.time_options = settings.time_options;
@@ -94,7 +95,7 @@ private:
         while (next < checks.size() || !running_.empty()) {
             while (running_.size() < workers && next < checks.size()) {
                 const CheckDescriptor& check = checks[next];
-                notices_.push_back({next, Clock::now() + notice_after_, check});
+                notices_.push_back({next, notice_clock_() + notice_after_, check});
                 if (IoStatus error = formatter_.check_started(check)) return error;
                 start(check, next++);
             }
@@ -137,7 +138,7 @@ private:
 
     // Deadlines fall due in start order, since every check gets the same 60 seconds.
     IoStatus give_due_notices() {
-        const auto now = Clock::now();
+        const auto now = notice_clock_();
         while (!notices_.empty() && notices_.front().due <= now) {
             const Notice notice = notices_.front();
             notices_.pop_front();
@@ -167,6 +168,7 @@ private:
     ReportFormatter& formatter_;
     ResultLog* log_;
     std::chrono::nanoseconds notice_after_;
+    NoticeClock notice_clock_;
     CheckRunOptions options_;
     std::shared_ptr<CompletionChannel> channel_;
     std::map<std::size_t, std::optional<platform::ThreadHandle>> running_;  // by slot; empty: no thread
@@ -190,13 +192,14 @@ void split_benchmarks(std::vector<CheckDescriptor>& checks, std::vector<CheckDes
 
 std::variant<bool, IoError> run_checks(std::span<const CheckDescriptor> registry, const RunSettings& settings,
                                        std::size_t workers, WorkerStack& stack, ReportFormatter& formatter,
-                                       ResultLog* log, std::chrono::nanoseconds notice_after) {
+                                       ResultLog* log, std::chrono::nanoseconds notice_after,
+                                       NoticeClock notice_clock) {
     const auto run_started = Clock::now();
     Selection selection = select_checks(registry, settings);
     const std::optional<std::uint64_t> seed = shuffle_seed(settings);
     if (IoStatus error = formatter.run_started({selection.checks.size(), seed})) return *error;
 
-    Coordinator coordinator(settings, stack, formatter, log, notice_after);
+    Coordinator coordinator(settings, stack, formatter, log, notice_after, notice_clock);
     RunState& state = coordinator.state();
     state.total = selection.checks.size();
     state.filtered_out = selection.filtered_out;

@@ -37,8 +37,8 @@ FailureLocation check_location(const CheckDescriptor& check) {
             static_cast<std::uint32_t>(check.start_col)};
 }
 
-BodyEnding raised(const FailureLocation& where, std::string text) {
-    report_failure(where, text);
+BodyEnding raised(const FailureLocation& where, std::string text, std::string_view trace = {}) {
+    report_failure(where, text, trace);
     return {BodyEnding::How::TextPayload, std::move(text)};
 }
 
@@ -59,7 +59,7 @@ BodyEnding run_body(const CheckDescriptor& check, const CheckRunOptions& options
     try {
         return call_body(check, options, bench);
     } catch (const Failure& failure) {
-        return raised(failure.where(), failure.message());
+        return raised(failure.where(), failure.message(), failure.trace());
     } catch (const std::exception& error) {
         return raised(check_location(check), error.what());
     } catch (const std::string& text) {

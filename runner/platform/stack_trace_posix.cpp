@@ -17,12 +17,7 @@
 namespace runner::platform {
 namespace {
 
-struct Frame {
-    std::uintptr_t address = 0;
-    std::string function;  // empty: unknown
-    std::string file;      // empty: unknown
-    int line = 0;
-};
+using Frame = StackFrame;
 
 std::string demangled(const char* name) {
     int status = 0;
@@ -37,7 +32,9 @@ std::string hexadecimal(std::uintptr_t address) {
     return text;
 }
 
-std::string format(const std::vector<Frame>& frames) {
+}  // namespace
+
+std::string stack_trace_text(std::span<const StackFrame> frames) {
     std::string trace = "stack backtrace:\n";
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const Frame& frame = frames[i];
@@ -51,6 +48,8 @@ std::string format(const std::vector<Frame>& frames) {
     }
     return trace;
 }
+
+namespace {
 
 #ifdef CLI_PARSE_HAVE_LIBBACKTRACE
 
@@ -82,21 +81,22 @@ int take_frame(void* data, std::uintptr_t address, const char* file, int line, c
     return 0;
 }
 
-std::vector<Frame> current_frames() {
+// `skip`: frames of this file's own above the caller's; noinline keeps their count fixed.
+[[gnu::noinline]] std::vector<Frame> current_frames(int skip) {
     std::vector<Frame> frames;
     if (backtrace_state* state = debug_information()) {
-        ::backtrace_full(state, /*skip=*/2, take_frame, ignore_error, &frames);
+        ::backtrace_full(state, skip + 1, take_frame, ignore_error, &frames);
     }
     return frames;
 }
 
 #else
 
-std::vector<Frame> current_frames() {
+[[gnu::noinline]] std::vector<Frame> current_frames(int skip) {
     void* addresses[64];
     const int count = ::backtrace(addresses, 64);
     std::vector<Frame> frames;
-    for (int i = 1; i < count; ++i)
+    for (int i = skip + 1; i < count; ++i)
         frames.push_back({reinterpret_cast<std::uintptr_t>(addresses[i]), {}, {}, 0});
     return frames;
 }
@@ -105,8 +105,13 @@ std::vector<Frame> current_frames() {
 
 }  // namespace
 
-std::string stack_trace_text() {
-    return format(current_frames());
+[[gnu::noinline]] std::vector<StackFrame> stack_frames() {
+    return current_frames(1);
+}
+
+[[gnu::noinline]] std::string stack_trace_text() {
+    const std::vector<StackFrame> frames = current_frames(1);
+    return stack_trace_text(frames);
 }
 
 }  // namespace runner::platform

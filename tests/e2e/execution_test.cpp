@@ -337,6 +337,30 @@ TEST(FixtureProgram, BacktraceVariableReachesReportsOnWorkers) {
     EXPECT_EQ(run.out.find("note: run with"), std::string::npos) << run.out;
 }
 
+// The trace of a failed assertion starts in the check: its function, its file and the line of
+// the assertion, with no frame of the assertion itself or of the runner that called the check.
+TEST(FixtureProgram, BacktraceStartsAtTheCheck) {
+    const std::string source = e2e::read_file(E2E_DATA_DIR "/../../runner_fixture.cpp");
+    const std::size_t body = source.find("BodyOutcome fail_equality() {");
+    const std::size_t call = source.find("runner::assert_equal(", body);
+    ASSERT_NE(body, std::string::npos);
+    ASSERT_NE(call, std::string::npos);
+    const auto line =
+        std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(call), '\n') + 1;
+
+    const ProgramRun run =
+        run_program(RUNNER_FIXTURE_BIN, {"--exact", "fail_equality"}, {{"CHECK_BACKTRACE", "1"}});
+    EXPECT_EQ(run.status, 101);
+    const std::regex check_first(
+        " right: 500\nstack backtrace:\n +0: [^\n]*fail_equality[^\n]*\n +at [^\n]*"
+        "tests/runner_fixture\\.cpp:" +
+        std::to_string(line) + "\n");
+    EXPECT_TRUE(std::regex_search(run.out, check_first)) << run.out;
+    for (const char* runner_frame : {"assertions.hpp", "workers.cpp", "failure_report.cpp"}) {
+        EXPECT_EQ(run.out.find(runner_frame), std::string::npos) << runner_frame << " in\n" << run.out;
+    }
+}
+
 TEST(FixtureProgram, TerseFailureAfterTenPasses) {
     const ProgramRun run =
         run_program(RUNNER_FIXTURE_BIN, {"--format", "terse", "--test-threads", "1", "terse"});

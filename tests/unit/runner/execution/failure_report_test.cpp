@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runner/execution/capture.hpp"
 
@@ -70,6 +71,39 @@ TEST(FailureReport, RunnerLocationsAreRelativeToTheSourceTree) {
     EXPECT_EQ(project_relative("/home/b/src/runner/options/environment.cpp"),
               "runner/options/environment.cpp");
     EXPECT_EQ(project_relative("/home/b/src/elsewhere.cpp"), "elsewhere.cpp");
+}
+
+// The check's own frames are those between the runner's above (the assertion) and the runner's
+// below (the worker calling the body); where files are unknown the qualified names tell.
+TEST(FailureReport, CheckFramesLeaveOutTheRunner) {
+    using Frame = platform::StackFrame;
+    const auto functions = [](const std::vector<Frame>& frames) {
+        std::vector<std::string> names;
+        for (const Frame& frame : frames) names.push_back(frame.function);
+        return names;
+    };
+    const std::vector<Frame> with_files{
+        {1, "check_stack_trace", "runner/execution/failure_report.cpp", 10},
+        {2, "assert_equal<int, int>", "/opt/x/include/cli_parse/runner/execution/assertions.hpp", 26},
+        {3, "assert_eq<int>", "../tests/cli_parse.cpp", 76},
+        {4, "parse_poll_minimal", "../tests/cli_parse.cpp", 117},
+        {5, "call_body", "runner/execution/workers.cpp", 52},
+        {6, "helper", "tests/my_runner.cpp", 3},
+    };
+    EXPECT_EQ(functions(check_frames(with_files)),
+              (std::vector<std::string>{"assert_eq<int>", "parse_poll_minimal"}));
+
+    const std::vector<Frame> names_only{
+        {1, "runner::fail(std::string, runner::FailureLocation)", "", 0},
+        {2, "void runner::assert_equal<int, int>(int const&, int const&)", "", 0},
+        {3, "(anonymous namespace)::check_with<runner::FailureLocation>()", "", 0},
+        {4, "runner::(anonymous namespace)::call_body()", "", 0},
+    };
+    EXPECT_EQ(functions(check_frames(names_only)),
+              (std::vector<std::string>{"(anonymous namespace)::check_with<runner::FailureLocation>()"}));
+
+    const std::vector<Frame> addresses{{1, "", "", 0}, {2, "", "", 0}};
+    EXPECT_EQ(check_frames(addresses).size(), 2U) << "nothing to tell the runner's frames apart: all kept";
 }
 
 }  // namespace

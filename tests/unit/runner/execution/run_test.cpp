@@ -7,6 +7,7 @@
 #include <chrono>
 #include <mutex>
 #include <optional>
+#include <semaphore>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,9 @@
 
 namespace runner {
 namespace {
+
+// The check named "slow" runs until its long-running notice has been given.
+std::binary_semaphore slow_may_finish{0};
 
 // Records each event with the check's name, and what the state held when a result arrived.
 class RecordingFormatter final : public ReportFormatter {
@@ -34,6 +38,7 @@ public:
     }
     IoStatus check_timed_out(const CheckDescriptor& check) override {
         events.push_back("timed_out " + std::string(check.name));
+        if (check.name == "slow") slow_may_finish.release();
         return {};
     }
     IoStatus check_finished(const CompletedCheck& check, const RunState& state) override {
@@ -69,9 +74,19 @@ BodyOutcome fails() {
 BodyOutcome never_called() {
     throw Failure("an ignored check must not run", {"f", 1, 1});
 }
-BodyOutcome sleeps() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+BodyOutcome waits_for_its_notice() {
+    // The bound only keeps a broken notice from hanging the test; the notice releases it at once.
+    (void)slow_may_finish.try_acquire_for(std::chrono::seconds(30));
     return {};
+}
+
+// A clock on which the first check starts long ago and every later reading is a year on: the
+// first check's notice is due at once, no later check's ever.
+std::chrono::steady_clock::time_point clock_readings = {};
+std::chrono::steady_clock::time_point year_on_clock() {
+    const auto reading = clock_readings;
+    clock_readings = std::chrono::steady_clock::time_point{} + std::chrono::hours(24 * 365);
+    return reading;
 }
 
 const std::string ok = std::to_string(static_cast<int>(ResultKind::Ok));
@@ -134,8 +149,10 @@ TEST_F(RunChecks, FailedWithMessageAddsANoteToTheOutput) {
 }
 
 TEST_F(RunChecks, LongRunningNoticeOnceAndOnlyInParallelRuns) {
-    const CheckDescriptor registry[] = {check("slow", sleeps), check("quick", passes)};
-    (void)run_checks(registry, settings, 2, stack, formatter, nullptr, std::chrono::milliseconds(250));
+    const CheckDescriptor registry[] = {check("slow", waits_for_its_notice), check("quick", passes)};
+    clock_readings = {};
+    (void)run_checks(registry, settings, 2, stack, formatter, nullptr, std::chrono::milliseconds(250),
+                     year_on_clock);
     const auto at = [&](const std::string& event) {
         return std::find(formatter.events.begin(), formatter.events.end(), event) - formatter.events.begin();
     };
@@ -143,8 +160,12 @@ TEST_F(RunChecks, LongRunningNoticeOnceAndOnlyInParallelRuns) {
     EXPECT_EQ(std::count(formatter.events.begin(), formatter.events.end(), "timed_out quick"), 0);
     EXPECT_LT(at("timed_out slow"), at("finished slow " + ok));
 
+    // Due at once, yet a serial run gives no notice.
+    const CheckDescriptor serial_registry[] = {check("slow", passes)};
     RecordingFormatter serial;
-    (void)run_checks(registry, settings, 1, stack, serial, nullptr, std::chrono::milliseconds(250));
+    clock_readings = {};
+    (void)run_checks(serial_registry, settings, 1, stack, serial, nullptr, std::chrono::milliseconds(250),
+                     year_on_clock);
     EXPECT_EQ(std::count(serial.events.begin(), serial.events.end(), "timed_out slow"), 0);
 }
 
