@@ -185,6 +185,8 @@ void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv)
 }  // namespace
 
 void run_registry(std::span<const CheckDescriptor> registry, int argc, char** argv) {
+    // The coordinating thread is "main" even when a program calls the runner from another one.
+    set_thread_display_name("main", ThreadRole::Main);
     platform::reserve_standard_descriptors();
     platform::ignore_broken_pipe_signal();
     platform::use_binary_standard_streams();
