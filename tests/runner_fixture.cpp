@@ -5,8 +5,10 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <new>
 #include <source_location>
@@ -199,6 +201,15 @@ BodyOutcome stack_neighbour() {
     return {};
 }
 
+// Another file takes the marker's place while the run goes on; the runner must leave it there.
+BodyOutcome marker_replaced() {
+    const char* const marker = std::getenv("TEST_PREMATURE_EXIT_FILE");
+    if (marker == nullptr) return "TEST_PREMATURE_EXIT_FILE is not set";
+    std::remove(marker);
+    std::ofstream(marker) << "someone else's\n";
+    return {};
+}
+
 BodyOutcome exit_mid_run() {
     std::cout << "written before the exit\n";
     std::exit(0);
@@ -293,6 +304,7 @@ constexpr std::array hazards{
     Entry{"helper_not_handed_on_aborts", helper_not_handed_on_aborts},
     Entry{"helper_stack_overflow", helper_stack_overflow},
     Entry{{long_name_bytes.data(), long_name_bytes.size()}, long_name_aborts},
+    Entry{"marker_replaced", marker_replaced},
     Entry{"oom_after_output", oom_after_output},
     Entry{"oom_while_failing", oom_while_failing},
     // Started first, so its stack lies above the neighbours' (the system maps downwards).

@@ -75,7 +75,7 @@ std::variant<PrematureExitMarker, IoError> PrematureExitMarker::place(const RunS
     if (const auto* error = std::get_if<std::string>(&placed)) {
         return file_error(*settings.premature_exit_file, *error);
     }
-    return PrematureExitMarker(settings.premature_exit_file, std::get<platform::FileIdentity>(placed));
+    return PrematureExitMarker(settings.premature_exit_file, std::get<platform::PlacedMarker>(placed));
 }
 
 PrematureExitMarker::~PrematureExitMarker() {

@@ -31,6 +31,7 @@ public:
     PrematureExitMarker(PrematureExitMarker&& other) noexcept
         : path_(std::move(other.path_)), placed_(other.placed_) {
         other.path_.reset();
+        other.placed_ = {};
     }
     PrematureExitMarker(const PrematureExitMarker&) = delete;
     PrematureExitMarker& operator=(const PrematureExitMarker&) = delete;
@@ -39,10 +40,10 @@ public:
     ~PrematureExitMarker();
 
 private:
-    PrematureExitMarker(std::optional<std::string> path, platform::FileIdentity placed)
+    PrematureExitMarker(std::optional<std::string> path, platform::PlacedMarker placed)
         : path_(std::move(path)), placed_(placed) {}
     std::optional<std::string> path_;
-    platform::FileIdentity placed_;
+    platform::PlacedMarker placed_;
 };
 
 }  // namespace runner

@@ -34,13 +34,19 @@ std::string normal_path(const std::string& path);
 // Creates the file when it is missing, and sets its modification time to now.
 [[nodiscard]] FileError touch_file(const std::string& path);
 
-// Creates the premature-exit marker, or takes the regular file already there; anything else
-// (a folder, a device, a FIFO) is refused. Answers the identity of the file it took.
-[[nodiscard]] std::variant<FileIdentity, std::string> place_marker(const std::string& path);
+// The premature-exit marker as placed: held open, so that its inode cannot be freed and given
+// to another file while the run goes on.
+struct PlacedMarker {
+    int fd = -1;
+};
 
-// Removes the file at `path`, but only while it is still the file `placed` (someone may have put
-// another file there since); nothing left to report when it fails.
-void remove_marker(const std::string& path, const FileIdentity& placed);
+// Creates the premature-exit marker, or takes the regular file already there; anything else
+// (a folder, a device, a FIFO) is refused.
+[[nodiscard]] std::variant<PlacedMarker, std::string> place_marker(const std::string& path);
+
+// Removes the file at `path`, but only while it is still the file placed (someone may have put
+// another file there since), and lets go of it; nothing left to report when it fails.
+void remove_marker(const std::string& path, const PlacedMarker& placed);
 
 // A file that receives one document at the end of a run, opened once at its start. For a
 // regular file (or none yet) the document goes into a temporary file in the same folder, renamed

@@ -98,25 +98,34 @@ FileError touch_file(const std::string& path) {
     return std::nullopt;
 }
 
-std::variant<FileIdentity, std::string> place_marker(const std::string& path) {
+std::variant<PlacedMarker, std::string> place_marker(const std::string& path) {
     // Looked at before it is opened: opening a device may already do something.
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return std::string(not_regular_text);
     const int fd = open_without_waiting(path, O_WRONLY | O_CREAT);
     if (fd < 0) return system_text(errno);
-    const int looked = ::fstat(fd, &status);
-    const int error = errno;
-    ::close(fd);
-    if (looked != 0) return system_text(error);
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return system_text(error);
+    }
     // Something else may have been put there between the look and the open.
-    if (!S_ISREG(status.st_mode)) return std::string(not_regular_text);
-    return identity_of(status);
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return std::string(not_regular_text);
+    }
+    return PlacedMarker{fd};
 }
 
-void remove_marker(const std::string& path, const FileIdentity& placed) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
-    if (identity_of(status) == placed) (void)::unlink(path.c_str());
+void remove_marker(const std::string& path, const PlacedMarker& placed) {
+    if (placed.fd < 0) return;
+    struct stat there {};
+    struct stat ours {};
+    if (::stat(path.c_str(), &there) == 0 && ::fstat(placed.fd, &ours) == 0 &&
+        identity_of(there) == identity_of(ours)) {
+        (void)::unlink(path.c_str());
+    }
+    ::close(placed.fd);
 }
 
 std::variant<DocumentFile, std::string> DocumentFile::open(const std::string& path) {

@@ -52,7 +52,7 @@ FileError touch_file(const std::string& path) {
     return std::nullopt;
 }
 
-std::variant<FileIdentity, std::string> place_marker(const std::string& path) {
+std::variant<PlacedMarker, std::string> place_marker(const std::string& path) {
     std::error_code error;
     const auto status = std::filesystem::status(wide_path(path), error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
@@ -60,11 +60,12 @@ std::variant<FileIdentity, std::string> place_marker(const std::string& path) {
     }
     const int fd = open_binary(wide_path(path), _O_WRONLY | _O_CREAT);
     if (fd < 0) return std::string(std::strerror(errno));
+    // Not held open: an open file could not be removed at the end.
     ::_close(fd);
-    return FileIdentity{};
+    return PlacedMarker{};
 }
 
-void remove_marker(const std::string& path, const FileIdentity&) {
+void remove_marker(const std::string& path, const PlacedMarker&) {
     std::error_code error;
     if (std::filesystem::is_regular_file(wide_path(path), error))
         std::filesystem::remove(wide_path(path), error);

@@ -235,6 +235,14 @@ const Row rows[] = {
                         io_error(link, "not a regular file"));
          EXPECT_TRUE(fs::is_symlink(link));
      }},
+    {"marker_replaced_meanwhile_stays",
+     [](const Scratch& dir) {
+         const std::string marker = dir.path("marker");
+         const Ending ending =
+             run_hazard({"--exact", "marker_replaced"}, {{"TEST_PREMATURE_EXIT_FILE", marker}});
+         EXPECT_EQ(ending.status, 0) << ending.out;
+         EXPECT_EQ(e2e::read_file(marker), "someone else's\n");
+     }},
     // 4. A crash on a thread a check started names the check, and shows the check's output.
     {"helper_thread_abort_names_the_check",
      [](const Scratch&) {
