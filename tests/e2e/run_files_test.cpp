@@ -140,17 +140,6 @@ void expect_refused(const Ending& ending, const std::string& err) {
     EXPECT_EQ(ending.err, err);
 }
 
-#if defined(__SANITIZE_THREAD__)
-constexpr bool under_thread_sanitizer = true;
-#else
-constexpr bool under_thread_sanitizer = false;
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool under_address_sanitizer = true;
-#else
-constexpr bool under_address_sanitizer = false;
-#endif
-
 const std::string long_name = "long_name_aborts_" + std::string(560 - 17, 'x');
 
 struct Row {
@@ -254,7 +243,6 @@ const Row rows[] = {
      }},
     {"helper_thread_stack_overflow_is_reported",
      [](const Scratch&) {
-         if (under_thread_sanitizer) return;  // it gives threads stacks of its own making
          const Ending ending = run_hazard({"--exact", "helper_stack_overflow"});
          EXPECT_EQ(ending.signal, SIGSEGV);
          EXPECT_EQ(ending.out, "\nrunning 1 test\nwritten by the helper before the overflow\n");
@@ -282,7 +270,6 @@ const Row rows[] = {
     // A frame bigger than the whole stack faults in its own guard page, next to other workers.
     {"big_frame_is_a_stack_overflow",
      [](const Scratch&) {
-         if (under_thread_sanitizer || under_address_sanitizer) return;  // stacks and frames of their own
          const Ending ending = run_hazard({"--test-threads", "4", "stack_big_frame", "stack_neighbour"});
          EXPECT_EQ(ending.signal, SIGSEGV);
          EXPECT_TRUE(ending.err.starts_with(
