@@ -119,8 +119,9 @@ void run(std::span<const CheckDescriptor> registry, const RunSettings& settings,
     std::unique_ptr<ReportFormatter> formatter =
         make_run_formatter(out, settings, longest_name(registry), workers > 1, env);
     if (settings.junit_file) {
-        formatter = std::make_unique<JunitFileReport>(std::move(formatter), *settings.junit_file,
-                                                      settings.show_output);
+        auto opened = JunitFileReport::open(std::move(formatter), *settings.junit_file, settings.show_output);
+        if (const auto* error = std::get_if<IoError>(&opened)) io_error_stop(*error);
+        formatter = std::move(std::get<std::unique_ptr<JunitFileReport>>(opened));
     }
     const std::unique_ptr<console::LogFile> log = open_log(settings);
     WorkerStack stack(env);
@@ -175,6 +176,11 @@ void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv)
     // standard output must not run the checks and then claim success.
     if (auto closed = platform::standard_output_writable()) io_error_stop(IoError{std::move(*closed)});
     const RunSettings& settings = std::get<RunSettings>(outcome);
+    // Before any of them is opened: one output must not overwrite or delete another.
+    if (const std::optional<std::string> refusal = shared_output_refusal(settings)) {
+        (void)write_all(2, "error: " + *refusal + "\n");
+        throw RunEnd{failed_run_status};
+    }
     const PrematureExitMarker marker = place_farm_markers(settings);
     // Settled before anything reaches standard output, so an unusable CHECK_THREADS stops the
     // runner with nothing half-written.
@@ -195,6 +201,8 @@ void run_registry(std::span<const CheckDescriptor> registry, int argc, char** ar
 
 void run_registry(std::span<const CheckDescriptor> registry, int argc, char** argv,
                   const RunEndHook& at_end) {
+    // The coordinating thread is "main" even when a program calls the runner from another one.
+    set_thread_display_name("main", ThreadRole::Main);
     platform::reserve_standard_descriptors();
     platform::ignore_broken_pipe_signal();
     platform::use_binary_standard_streams();

@@ -5,8 +5,10 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <new>
 #include <source_location>
@@ -138,6 +140,81 @@ BodyOutcome fatal_stack_overflow() {
     return deeper(0) == 0 ? BodyOutcome{} : BodyOutcome{"unreachable"};
 }
 
+// A helper thread that the check hands its capture on to, as checks are told to.
+template <typename Work>
+void on_helper_thread(Work work) {
+    std::thread helper([capture = runner::current_capture(), work] {
+        runner::ScopedCapture inherit(capture);
+        work();
+    });
+    helper.join();
+}
+
+BodyOutcome helper_abort() {
+    on_helper_thread([] {
+        std::cout << "from the helper\n";
+        std::abort();
+    });
+    return {};
+}
+
+// Not handed on: the thread belongs to no check the runner could name, and it is not "main".
+BodyOutcome helper_not_handed_on_aborts() {
+    std::thread([] { std::abort(); }).join();
+    return {};
+}
+
+BodyOutcome helper_stack_overflow() {
+    on_helper_thread([] {
+        std::cout << "written by the helper before the overflow\n";
+        (void)deeper(0);
+    });
+    return {};
+}
+
+// A name longer than any buffer a report is composed in.
+constexpr std::size_t long_name_size = 560;
+constexpr auto long_name_bytes = [] {
+    std::array<char, long_name_size> name{};
+    constexpr std::string_view stem = "long_name_aborts_";
+    for (std::size_t i = 0; i < name.size(); ++i) name[i] = i < stem.size() ? stem[i] : 'x';
+    return name;
+}();
+
+BodyOutcome long_name_aborts() {
+    std::abort();
+}
+
+// One frame of 3 MiB, more than the whole 2 MiB stack: without probes the frame lands in the
+// stack mapped just below (a neighbouring worker's) and the check passes. It waits until the
+// neighbours have started, so their stacks are there.
+BodyOutcome stack_big_frame() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    constexpr std::size_t frame_size = 3 * 1024 * 1024;
+    volatile char* const frame = static_cast<char*>(__builtin_alloca(frame_size));
+    frame[0] = 1;
+    return frame[0] == 1 ? BodyOutcome{} : BodyOutcome{"unreachable"};
+}
+
+BodyOutcome stack_neighbour() {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    return {};
+}
+
+// Another file takes the marker's place while the run goes on; the runner must leave it there.
+BodyOutcome marker_replaced() {
+    const char* const marker = std::getenv("TEST_PREMATURE_EXIT_FILE");
+    if (marker == nullptr) return "TEST_PREMATURE_EXIT_FILE is not set";
+    std::remove(marker);
+    std::ofstream(marker) << "someone else's\n";
+    return {};
+}
+
+BodyOutcome exit_mid_run() {
+    std::cout << "written before the exit\n";
+    std::exit(0);
+}
+
 // Set by the out-of-memory checks: every later allocation on their worker thread fails, as
 // under a memory limit, so what the runner does after the body must not need memory.
 thread_local bool refuse_allocations = false;
@@ -219,11 +296,22 @@ constexpr std::array entries{
 };
 
 constexpr std::array hazards{
+    Entry{"exit_mid_run", exit_mid_run},
     Entry{"fatal_abort", fatal_abort},
     Entry{"fatal_null_dereference", fatal_null_dereference},
     Entry{"fatal_stack_overflow", fatal_stack_overflow},
+    Entry{"helper_abort", helper_abort},
+    Entry{"helper_not_handed_on_aborts", helper_not_handed_on_aborts},
+    Entry{"helper_stack_overflow", helper_stack_overflow},
+    Entry{{long_name_bytes.data(), long_name_bytes.size()}, long_name_aborts},
+    Entry{"marker_replaced", marker_replaced},
     Entry{"oom_after_output", oom_after_output},
     Entry{"oom_while_failing", oom_while_failing},
+    // Started first, so its stack lies above the neighbours' (the system maps downwards).
+    Entry{"stack_big_frame", stack_big_frame},
+    Entry{"stack_neighbour_1", stack_neighbour},
+    Entry{"stack_neighbour_2", stack_neighbour},
+    Entry{"stack_neighbour_3", stack_neighbour},
 };
 
 // Lines are nominal: each check "stands" ten lines after the previous one.

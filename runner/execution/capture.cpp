@@ -4,6 +4,7 @@
 #include <iostream>
 #include <streambuf>
 
+#include "runner/execution/failure_report.hpp"
 #include "runner/platform/write_fully.hpp"
 
 namespace runner {
@@ -75,9 +76,14 @@ CaptureHandle current_capture() {
 
 ScopedCapture::ScopedCapture(CaptureHandle capture) : held_(std::move(capture)), previous_(thread_capture) {
     thread_capture = held_.get();
+    if (held_ && !held_->owner().empty() && thread_role() == ThreadRole::Unnamed) {
+        set_thread_display_name(held_->owner(), ThreadRole::Helper);
+        named_ = true;
+    }
 }
 
 ScopedCapture::~ScopedCapture() {
+    if (named_) set_thread_display_name({}, ThreadRole::Unnamed);
     thread_capture = previous_;
 }
 

@@ -2,7 +2,9 @@
 // std::cerr, and its failure report, goes into that capture's buffer instead of the console.
 //
 // A check that starts threads of its own passes its capture on, so their output lands in the
-// check's buffer too:
+// check's buffer too, and a crash or a failure report on such a thread names the check (a
+// thread so handed on also gets an alternate signal stack, so even its stack overflow is
+// reported):
 //
 //     std::thread helper([capture = runner::current_capture()] {
 //         runner::ScopedCapture inherit(capture);
@@ -18,12 +20,17 @@
 #include <string>
 #include <string_view>
 
+#include "runner/platform/fatal_signals.hpp"
+
 namespace runner {
 
 // One check's buffer, shared by every thread that writes for the check; always owned through a
 // CaptureHandle.
 class CaptureBuffer : public std::enable_shared_from_this<CaptureBuffer> {
 public:
+    // `owner`: the check whose output this is (it must outlive the buffer); empty when unknown.
+    explicit CaptureBuffer(std::string_view owner = {}) : owner_(owner) {}
+    std::string_view owner() const { return owner_; }
     void append(std::string_view bytes);
     std::string contents() const;
     // Moves the bytes out, leaving the buffer empty: unlike a copy it needs no memory, so the
@@ -33,6 +40,7 @@ public:
 private:
     friend void show_capture_on_fatal_end();
 
+    std::string_view owner_;
     mutable std::mutex mutex_;
     std::string bytes_;
 };
@@ -43,7 +51,8 @@ using CaptureHandle = std::shared_ptr<CaptureBuffer>;
 CaptureHandle current_capture();
 
 // Sets the calling thread's capture for the guard's lifetime (null: console) and restores the
-// previous one afterwards.
+// previous one afterwards. A thread that is neither a worker nor the main thread is named after
+// the capture's check meanwhile, and gets an alternate signal stack when it has none.
 class ScopedCapture {
 public:
     explicit ScopedCapture(CaptureHandle capture);
@@ -52,8 +61,10 @@ public:
     ScopedCapture& operator=(const ScopedCapture&) = delete;
 
 private:
+    platform::AlternateSignalStack signal_stack_;  // first in, last out
     CaptureHandle held_;
     CaptureBuffer* previous_;
+    bool named_ = false;
 };
 
 // Puts std::cout and std::cerr behind buffers that route each write by the writing thread's

@@ -16,8 +16,10 @@ namespace runner {
 namespace {
 
 // A view, not a copy: naming a worker must not allocate, and thread-local state stays trivially
-// destructible. Workers name themselves after their check, whose name outlives them.
-thread_local std::string_view thread_name = "main";
+// destructible. Workers name themselves after their check, whose name outlives them. Empty: the
+// thread was not named, and its role follows from whether it is the main thread.
+thread_local std::string_view thread_name;
+thread_local ThreadRole named_role = ThreadRole::Unnamed;
 
 // Process-wide: the hint is given once, after the first report.
 std::atomic<bool> hint_pending{true};
@@ -72,11 +74,19 @@ std::string check_stack_trace() {
     return platform::stack_trace_text(frames);
 }
 
-void set_thread_display_name(std::string_view name) {
+void set_thread_display_name(std::string_view name, ThreadRole role) {
     thread_name = name;
+    named_role = role;
 }
+
+ThreadRole thread_role() {
+    if (!thread_name.empty()) return named_role;
+    return platform::is_main_thread() ? ThreadRole::Main : ThreadRole::Unnamed;
+}
+
 std::string_view thread_display_name() {
-    return thread_name;
+    if (!thread_name.empty()) return thread_name;
+    return platform::is_main_thread() ? std::string_view("main") : unnamed_thread_name;
 }
 
 std::string failure_report_text(std::string_view thread, long thread_id, const FailureLocation& where,
@@ -96,6 +106,7 @@ void report_failure(const FailureLocation& where, std::string_view message) {
 }
 
 void report_failure(const FailureLocation& where, std::string_view message, std::string_view raised_trace) {
+    const std::string_view thread = thread_display_name();
     const bool trace = backtrace_wanted.load();
     const bool hint = !trace && hint_pending.exchange(false);
     // Composed without allocating where it fits, and written in one piece, so that reports of
@@ -103,17 +114,17 @@ void report_failure(const FailureLocation& where, std::string_view message, std:
     std::array<char, report_buffer_size> buffer{};
     const int length = std::snprintf(
         buffer.data(), buffer.size(), "\nthread '%.*s' (%ld) panicked at %.*s:%u:%u:\n%.*s\n%.*s",
-        static_cast<int>(thread_name.size()), thread_name.data(),
-        static_cast<long>(platform::current_thread_id()), static_cast<int>(where.file.size()),
-        where.file.data(), where.line, where.column, static_cast<int>(message.size()), message.data(),
-        hint ? static_cast<int>(backtrace_hint.size()) : 0, backtrace_hint.data());
+        static_cast<int>(thread.size()), thread.data(), static_cast<long>(platform::current_thread_id()),
+        static_cast<int>(where.file.size()), where.file.data(), where.line, where.column,
+        static_cast<int>(message.size()), message.data(), hint ? static_cast<int>(backtrace_hint.size()) : 0,
+        backtrace_hint.data());
     // printf stops a text at a NUL byte; such a message takes the longer road, whole.
     const bool has_nul = message.find('\0') != std::string_view::npos;
     if (!has_nul && length >= 0 && static_cast<std::size_t>(length) < buffer.size()) {
         write_output(2, {buffer.data(), static_cast<std::size_t>(length)});
     } else {
-        std::string text = failure_report_text(thread_name, static_cast<long>(platform::current_thread_id()),
-                                               where, message);
+        std::string text =
+            failure_report_text(thread, static_cast<long>(platform::current_thread_id()), where, message);
         if (hint) text.append(backtrace_hint);
         write_output(2, text);
     }

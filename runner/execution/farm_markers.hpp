@@ -1,6 +1,7 @@
 // The files by which a test farm follows a run: the shard status file, touched when a sharded
 // run starts, and the premature-exit marker, present from the start until the run's orderly end,
-// so that a marker left behind tells the farm the process died instead of ending.
+// so that a marker left behind tells the farm the process died instead of ending. And the rule
+// that no two outputs of a run share a file.
 #pragma once
 
 #include <optional>
@@ -9,28 +10,40 @@
 
 #include "runner/core/report_formatter.hpp"
 #include "runner/core/run_settings.hpp"
+#include "runner/platform/farm_files.hpp"
 
 namespace runner {
 
 // Touches the file when the settings name one.
 [[nodiscard]] IoStatus touch_shard_status_file(const RunSettings& settings);
 
+// Standard output, standard error (which may share a file with each other, as on a terminal),
+// the log file and the farm files this run writes: when two of them are the same file (same
+// device and inode, or the same path for files not there yet), the message that refuses the
+// run, naming both; one output would otherwise overwrite or delete another.
+std::optional<std::string> shared_output_refusal(const RunSettings& settings);
+
 class PrematureExitMarker {
 public:
-    // Creates the marker when the settings name one.
+    // Creates the marker when the settings name one; a regular file already there is taken, any
+    // other kind of file refused.
     [[nodiscard]] static std::variant<PrematureExitMarker, IoError> place(const RunSettings& settings);
-    PrematureExitMarker(PrematureExitMarker&& other) noexcept : path_(std::move(other.path_)) {
+    PrematureExitMarker(PrematureExitMarker&& other) noexcept
+        : path_(std::move(other.path_)), placed_(other.placed_) {
         other.path_.reset();
+        other.placed_ = {};
     }
     PrematureExitMarker(const PrematureExitMarker&) = delete;
     PrematureExitMarker& operator=(const PrematureExitMarker&) = delete;
     PrematureExitMarker& operator=(PrematureExitMarker&&) = delete;
-    // An orderly end: the marker goes.
+    // An orderly end: the marker goes, unless another file has taken its place.
     ~PrematureExitMarker();
 
 private:
-    explicit PrematureExitMarker(std::optional<std::string> path) : path_(std::move(path)) {}
+    PrematureExitMarker(std::optional<std::string> path, platform::PlacedMarker placed)
+        : path_(std::move(path)), placed_(placed) {}
     std::optional<std::string> path_;
+    platform::PlacedMarker placed_;
 };
 
 }  // namespace runner

@@ -1,9 +1,11 @@
 #include "runner/execution/fatal_report.hpp"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdlib>
 
 #include "runner/execution/capture.hpp"
-#include "runner/execution/failure_report.hpp"
 #include "runner/execution/workers.hpp"
 #include "runner/platform/write_fully.hpp"
 
@@ -11,42 +13,67 @@ namespace runner {
 
 namespace {
 
-// Appends to a fixed buffer, silently stopping at its end: no allocation, no locale.
-class Line {
-public:
-    Line(char* buffer, std::size_t capacity) : buffer_(buffer), capacity_(capacity) {}
+constexpr int failed_run_status = 101;
 
-    Line& operator<<(std::string_view text) {
-        for (const char c : text) {
-            if (size_ < capacity_) buffer_[size_++] = c;
+// How many checks are running; process-wide, since any thread may call exit.
+std::atomic<std::size_t> checks_running{0};
+
+// Composes in a fixed buffer, so a line that fits is written in one piece and does not
+// interleave with another thread's; a longer one is written on as it goes, never cut. No
+// allocation, no locale.
+class StandardErrorLine final : public FatalLineSink {
+public:
+    void put(std::string_view bytes) override {
+        while (!bytes.empty()) {
+            if (size_ == buffer_.size()) flush();
+            const std::size_t taken = std::min(bytes.size(), buffer_.size() - size_);
+            for (std::size_t i = 0; i < taken; ++i) buffer_[size_ + i] = bytes[i];
+            size_ += taken;
+            bytes.remove_prefix(taken);
         }
-        return *this;
     }
-    Line& operator<<(std::size_t number) {
-        std::array<char, 24> digits{};
-        std::size_t count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + number % 10);
-            number /= 10;
-        } while (number != 0);
-        while (count > 0) *this << std::string_view(&digits[--count], 1);
-        return *this;
+    void flush() {
+        (void)platform::write_fully(2, {buffer_.data(), size_});
+        size_ = 0;
     }
-    std::size_t size() const { return size_; }
 
 private:
-    char* buffer_;
-    std::size_t capacity_;
+    std::array<char, 512> buffer_{};
     std::size_t size_ = 0;
 };
 
+void put_number(FatalLineSink& sink, std::size_t number) {
+    std::array<char, 24> digits{};
+    std::size_t count = digits.size();
+    do {
+        digits[--count] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    sink.put({digits.data() + count, digits.size() - count});
+}
+
+void put_thread(FatalLineSink& sink, std::string_view thread, ThreadRole role) {
+    const bool check = role == ThreadRole::Check || role == ThreadRole::Helper;
+    sink.put(check ? "test '" : "thread '");
+    sink.put(thread);
+    sink.put("' ");
+}
+
 void report_fatal_signal(const platform::FatalSignal& signal) {
     show_capture_on_fatal_end();
-    std::array<char, 512> buffer{};
-    const std::string_view thread = thread_display_name();
-    const std::size_t length =
-        fatal_signal_line(buffer.data(), buffer.size(), thread, thread != "main", signal);
-    (void)platform::write_fully(2, {buffer.data(), length});
+    StandardErrorLine line;
+    fatal_signal_line(line, thread_display_name(), thread_role(), signal);
+    line.flush();
+}
+
+void report_exit_mid_run() {
+    if (checks_running.load() == 0) return;
+    show_capture_on_fatal_end();
+    StandardErrorLine line;
+    exit_mid_run_line(line, thread_display_name(), thread_role());
+    line.flush();
+    // Whatever status the check asked for: its run did not finish.
+    std::_Exit(failed_run_status);
 }
 
 }  // namespace
@@ -55,23 +82,55 @@ void install_fatal_reports() {
     platform::install_fatal_signal_handlers(report_fatal_signal);
 }
 
-std::size_t fatal_signal_line(char* buffer, std::size_t capacity, std::string_view thread, bool worker,
-                              const platform::FatalSignal& signal) {
-    Line line(buffer, capacity);
-    line << "error: " << (worker ? "test '" : "thread '") << thread << "' ";
+RunningCheck::RunningCheck() {
+    // Registered late, when the first check starts, so that it runs before the destructors of
+    // what the runner set up on the way there.
+    static const bool registered = std::atexit(report_exit_mid_run) == 0;
+    (void)registered;
+    checks_running.fetch_add(1);
+}
+
+RunningCheck::~RunningCheck() {
+    checks_running.fetch_sub(1);
+}
+
+void fatal_signal_line(FatalLineSink& sink, std::string_view thread, ThreadRole role,
+                       const platform::FatalSignal& signal) {
+    sink.put("error: ");
+    put_thread(sink, thread, role);
     if (signal.stack_overflow) {
-        line << "ran out of stack";
-        if (signal.stack_size != 0) line << ": its stack of " << signal.stack_size << " bytes is too small";
-        if (worker) {
-            line << " (CHECK_MIN_STACK sets the worker stack size, " << default_worker_stack_size
-                 << " bytes by default)";
+        sink.put("ran out of stack");
+        if (role == ThreadRole::Helper) sink.put(" on a thread it started");
+        if (signal.stack_size != 0) {
+            sink.put(": its stack of ");
+            put_number(sink, signal.stack_size);
+            sink.put(" bytes is too small");
         }
-        line << "; it ";
+        if (role == ThreadRole::Check) {
+            sink.put(" (CHECK_MIN_STACK sets the worker stack size, ");
+            put_number(sink, default_worker_stack_size);
+            sink.put(" bytes by default)");
+        }
+        sink.put("; it ");
     }
-    line << "ended the process with signal " << signal.name;
-    if (!signal.meaning.empty()) line << " (" << signal.meaning << ")";
-    line << "\n";
-    return line.size();
+    sink.put("ended the process with signal ");
+    sink.put(signal.name);
+    if (!signal.meaning.empty()) {
+        sink.put(" (");
+        sink.put(signal.meaning);
+        sink.put(")");
+    }
+    sink.put("\n");
+}
+
+void exit_mid_run_line(FatalLineSink& sink, std::string_view thread, ThreadRole role) {
+    sink.put("error: ");
+    if (role == ThreadRole::Check || role == ThreadRole::Helper) {
+        put_thread(sink, thread, role);
+    } else {
+        sink.put("a check ");
+    }
+    sink.put("ended the process by calling exit before the run finished; the run failed\n");
 }
 
 }  // namespace runner

@@ -14,6 +14,7 @@
 #include "runner/execution/bencher.hpp"
 #include "runner/execution/capture.hpp"
 #include "runner/execution/failure_report.hpp"
+#include "runner/execution/fatal_report.hpp"
 #include "runner/execution/judge.hpp"
 #include "runner/platform/fatal_signals.hpp"
 #include "runner/platform/threads.hpp"
@@ -140,10 +141,11 @@ std::optional<WorkerMessage> CompletionChannel::receive_until(
 }
 
 CompletedCheck run_check(const CheckDescriptor& check, const CheckRunOptions& options) {
-    const CaptureHandle capture = options.capture ? std::make_shared<CaptureBuffer>() : nullptr;
+    const CaptureHandle capture = options.capture ? std::make_shared<CaptureBuffer>(check.name) : nullptr;
     CompletedCheck completed{check, {}, std::nullopt, {}};
     BodyEnding ending;
     {
+        const RunningCheck running;
         const ScopedCapture guard(capture);
         // The clock is read only when times were asked for.
         std::optional<std::chrono::steady_clock::time_point> started;

@@ -25,7 +25,8 @@ void install_fatal_signal_handlers(FatalSignalReporter reporter);
 
 // An alternate signal stack for the calling thread while the object lives, so even a thread
 // whose own stack is used up can still report; it also notes where that stack lies. Without
-// memory for it the thread simply has none.
+// memory for it the thread simply has none; a thread that already has one from an outer object
+// keeps it, and this one does nothing.
 class AlternateSignalStack {
 public:
     AlternateSignalStack();

@@ -37,6 +37,7 @@ struct StackRange {
     std::uintptr_t page = 4096;
 };
 thread_local StackRange thread_stack;
+thread_local bool thread_has_alternate_stack = false;
 
 // A fault this close below a stack (its guard pages, or a frame that jumped them) is taken for
 // an overflow of that stack.
@@ -97,6 +98,8 @@ void install_fatal_signal_handlers(FatalSignalReporter reporter) {
 }
 
 AlternateSignalStack::AlternateSignalStack() {
+    // One per thread: a nested one (a worker's capture guard) leaves the outer one in place.
+    if (thread_has_alternate_stack) return;
     note_thread_stack();
     const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     const long minimum = ::sysconf(_SC_MINSIGSTKSZ);
@@ -116,6 +119,7 @@ AlternateSignalStack::AlternateSignalStack() {
         return;
     }
     memory_ = memory;
+    thread_has_alternate_stack = true;
 }
 
 AlternateSignalStack::~AlternateSignalStack() {
@@ -124,6 +128,7 @@ AlternateSignalStack::~AlternateSignalStack() {
     disable.ss_flags = SS_DISABLE;
     ::sigaltstack(&disable, nullptr);
     std::free(memory_);
+    thread_has_alternate_stack = false;
 }
 
 }  // namespace runner::platform

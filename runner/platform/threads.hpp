@@ -70,6 +70,10 @@ void join_thread(ThreadHandle thread, ThreadStacks* stacks = nullptr);
 // The system's id of the calling thread, as shown in failure reports.
 std::uint64_t current_thread_id();
 
+// Whether the calling thread is the process's main thread (the one that ran the program's
+// entry); async-signal-safe.
+bool is_main_thread();
+
 // Names the calling thread for debuggers and process lists; the system may keep only a prefix,
 // and a name it refuses is simply not set.
 void name_current_thread(std::string_view name);

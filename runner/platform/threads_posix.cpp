@@ -127,6 +127,10 @@ std::uint64_t current_thread_id() {
     return static_cast<std::uint64_t>(::gettid());
 }
 
+bool is_main_thread() {
+    return ::gettid() == ::getpid();
+}
+
 void name_current_thread(std::string_view name) {
     // No allocation: a worker names itself before its check runs, where memory may be short.
     std::size_t end = std::min(name.size(), system_thread_name_bytes);

@@ -51,6 +51,15 @@ void join_thread(ThreadHandle thread, ThreadStacks*) {
     win32::CloseHandle(handle);
 }
 
+namespace {
+// Static initialisation runs on the main thread, before the program's entry.
+const std::uint64_t main_thread_id = win32::GetCurrentThreadId();
+}  // namespace
+
+bool is_main_thread() {
+    return win32::GetCurrentThreadId() == main_thread_id;
+}
+
 std::uint64_t current_thread_id() {
     return win32::GetCurrentThreadId();
 }

@@ -4,13 +4,15 @@
 
 namespace runner {
 
-IoStatus JunitFileReport::write_file(std::string_view bytes) const {
-    if (auto error = platform::write_whole_file(path_, bytes)) return IoError{path_ + ": " + *error};
-    return {};
+std::variant<std::unique_ptr<JunitFileReport>, IoError> JunitFileReport::open(
+    std::unique_ptr<ReportFormatter> console, const std::string& path, bool show_output) {
+    auto opened = platform::DocumentFile::open(path);
+    if (auto* error = std::get_if<std::string>(&opened)) return IoError{path + ": " + *error};
+    return std::unique_ptr<JunitFileReport>(new JunitFileReport(
+        std::move(console), path, std::move(std::get<platform::DocumentFile>(opened)), show_output));
 }
 
 IoStatus JunitFileReport::run_started(const RunStart& start) {
-    if (IoStatus error = write_file("")) return error;
     if (IoStatus error = junit_.run_started(start)) return error;
     return console_->run_started(start);
 }
@@ -40,7 +42,7 @@ std::variant<bool, IoError> JunitFileReport::run_finished(const RunState& state)
     if (std::holds_alternative<IoError>(verdict)) return verdict;
     const std::variant<bool, IoError> written = junit_.run_finished(state);
     if (const auto* error = std::get_if<IoError>(&written)) return *error;
-    if (IoStatus error = write_file(document_.text())) return *error;
+    if (auto error = file_.finish(document_.text())) return IoError{path_ + ": " + *error};
     return verdict;
 }
 

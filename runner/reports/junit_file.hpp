@@ -6,21 +6,24 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <variant>
 
 #include "runner/core/output_sink.hpp"
 #include "runner/core/report_formatter.hpp"
+#include "runner/platform/farm_files.hpp"
 #include "runner/reports/junit_formatter.hpp"
 
 namespace runner {
 
 // Every event goes to `console` unchanged, so the console report is the same byte for byte;
-// the run's verdict is the console formatter's. The file is created (or emptied) at run start,
-// so an unwritable path stops the run before any check, and written whole at run finish. A
-// check without an execution time of its own is timed from its start to its result.
+// the run's verdict is the console formatter's. The file is opened once, before the run, so an
+// unwritable path stops the run before any check, and the document is put there whole at run
+// finish (see platform::DocumentFile); a run that dies leaves the path as it was. A check
+// without an execution time of its own is timed from its start to its result.
 class JunitFileReport final : public ReportFormatter {
 public:
-    JunitFileReport(std::unique_ptr<ReportFormatter> console, std::string path, bool show_output)
-        : console_(std::move(console)), path_(std::move(path)), junit_(document_, show_output) {}
+    [[nodiscard]] static std::variant<std::unique_ptr<JunitFileReport>, IoError> open(
+        std::unique_ptr<ReportFormatter> console, const std::string& path, bool show_output);
 
     IoStatus run_started(const RunStart& start) override;
     IoStatus check_started(const CheckDescriptor& check) override;
@@ -33,10 +36,16 @@ public:
     IoStatus discovery_finished(const DiscoveryCounts& counts) override;
 
 private:
-    IoStatus write_file(std::string_view bytes) const;
+    JunitFileReport(std::unique_ptr<ReportFormatter> console, std::string path, platform::DocumentFile file,
+                    bool show_output)
+        : console_(std::move(console)),
+          path_(std::move(path)),
+          file_(std::move(file)),
+          junit_(document_, show_output) {}
 
     std::unique_ptr<ReportFormatter> console_;
     std::string path_;
+    platform::DocumentFile file_;
     MemorySink document_;
     JunitFormatter junit_;
     std::map<std::string, std::chrono::steady_clock::time_point, std::less<>> started_;

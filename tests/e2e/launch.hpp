@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/run_program.hpp"
@@ -26,6 +28,9 @@ struct Launch {
     std::optional<std::string> argv0{};  // the program's path when absent
     Stream out = Stream::Captured;
     Stream err = Stream::Captured;
+    // When set, a process still running after this long is killed (it then ends by SIGKILL), so
+    // that a test of something that used to hang fails instead of hanging.
+    std::optional<std::chrono::milliseconds> time_limit{};
 };
 
 struct Ending {
@@ -93,7 +98,19 @@ inline Ending launch(const Launch& launch) {
     pid_t pid = 0;
     if (posix_spawn(&pid, launch.program.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0) {
         int wait_status = 0;
-        ::waitpid(pid, &wait_status, 0);
+        if (launch.time_limit) {
+            const auto deadline = std::chrono::steady_clock::now() + *launch.time_limit;
+            while (::waitpid(pid, &wait_status, WNOHANG) == 0) {
+                if (std::chrono::steady_clock::now() >= deadline) {
+                    ::kill(pid, SIGKILL);
+                    ::waitpid(pid, &wait_status, 0);
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        } else {
+            ::waitpid(pid, &wait_status, 0);
+        }
         if (WIFEXITED(wait_status)) ending.status = WEXITSTATUS(wait_status);
         if (WIFSIGNALED(wait_status)) ending.signal = WTERMSIG(wait_status);
     }

@@ -67,7 +67,7 @@ TEST_F(RunCheck, CapturesWhatTheCheckAndItsHelpersPrint) {
 TEST_F(RunCheck, AFailureReportLandsInTheCapture) {
     set_thread_display_name("a_check");
     const CompletedCheck completed = run_check(check_of(raises), {});
-    set_thread_display_name("main");
+    set_thread_display_name({});
     EXPECT_EQ(completed.result.kind, ResultKind::Failed);
     EXPECT_TRUE(completed.output.starts_with("\nthread 'a_check' ("));
     EXPECT_NE(completed.output.find(") panicked at tests/here:9:13:\nit broke\n"), std::string::npos);
