@@ -25,7 +25,7 @@ Output named_output(std::string_view role, const std::string& path) {
 }
 
 bool same_file(const Output& a, const Output& b) {
-    if (a.identity && b.identity) return *a.identity == *b.identity;
+    if (a.identity && b.identity) return *a.identity == *b.identity && !a.identity->character_device;
     // A name that reaches no file yet can only meet the same name.
     if (a.path && b.path && !a.identity && !b.identity) {
         return platform::normal_path(*a.path) == platform::normal_path(*b.path);

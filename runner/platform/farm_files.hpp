@@ -18,6 +18,9 @@ using FileError = std::optional<std::string>;  // empty: done
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    // A character device (a terminal, /dev/null) takes several writers and keeps nothing that
+    // one could overwrite or delete for another.
+    bool character_device = false;
     bool operator==(const FileIdentity&) const = default;
 };
 

@@ -48,7 +48,8 @@ int open_without_waiting(const std::string& path, int flags) {
 }
 
 FileIdentity identity_of(const struct stat& status) {
-    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+            S_ISCHR(status.st_mode)};
 }
 
 // A temporary file beside `path` for its next contents, with the mode a new file would get.

@@ -215,6 +215,14 @@ const Row rows[] = {
                                   "TEST_PREMATURE_EXIT_FILE `" + dir.path("./status") + "`"));
          EXPECT_TRUE(fs::exists(path));
      }},
+    // A character device keeps nothing one output could overwrite or delete for another.
+    {"outputs_may_share_the_null_device",
+     [](const Scratch&) {
+         const Ending ending = run(CLI_PARSE_BIN, {"--exact", "parse_setup", "--logfile", "/dev/null"},
+                                   {{"XML_OUTPUT_FILE", "/dev/null"}});
+         EXPECT_EQ(ending.status, 0) << ending.err;
+         EXPECT_NE(ending.out.find("test result: ok. 1 passed"), std::string::npos) << ending.out;
+     }},
     // Only a regular file can be the marker; a device behind a link is refused and the link stays.
     {"marker_that_is_a_device",
      [](const Scratch& dir) {
