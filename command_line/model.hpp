@@ -177,18 +177,20 @@ struct EchoCommune {
 }  // namespace commands
 
 struct Commands {
-    std::variant<commands::Setup, commands::Poll, commands::Send, commands::Ring, commands::List,
-                 commands::Whoami, commands::Stop, commands::CleanupSession, commands::GsdSetup,
-                 commands::Reboot, commands::Signoff, commands::Stash, commands::Reply,
-                 commands::SessionResume, commands::PluginSessionStart, commands::Live,
-                 commands::HookSubagentStart, commands::HookSubagentStop, commands::ListWorking,
-                 commands::PsycheWrapper, commands::SpineWrapper, commands::TouchWrapper, commands::HookCheck,
-                 commands::HookIdle, commands::HookPrompt, commands::Doctor, commands::EchoCommune>
-        value;
+    using Variant = std::variant<
+        commands::Setup, commands::Poll, commands::Send, commands::Ring, commands::List, commands::Whoami,
+        commands::Stop, commands::CleanupSession, commands::GsdSetup, commands::Reboot, commands::Signoff,
+        commands::Stash, commands::Reply, commands::SessionResume, commands::PluginSessionStart,
+        commands::Live, commands::HookSubagentStart, commands::HookSubagentStop, commands::ListWorking,
+        commands::PsycheWrapper, commands::SpineWrapper, commands::TouchWrapper, commands::HookCheck,
+        commands::HookIdle, commands::HookPrompt, commands::Doctor, commands::EchoCommune>;
+    Variant value;
 
-    // From any one of the subcommands, as `Commands{commands::Setup{...}}`.
+    // From any one of the subcommands, as `Commands{commands::Setup{...}}`. Nothing else converts,
+    // so that `std::optional<Commands>` and variants holding it keep their own constructors.
     template <class V>
-    requires(!std::is_same_v<std::remove_cvref_t<V>, Commands>) Commands(V command)
+    requires(!std::is_same_v<std::remove_cvref_t<V>, Commands> && std::is_constructible_v<Variant, V>)
+        Commands(V command)
         : value(std::move(command)) {}
     // Copying, moving and destroying a 27-way variant is a lot of code: compiled once, in model.cpp,
     // not in every file that passes a command around.
