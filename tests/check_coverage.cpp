@@ -1,14 +1,32 @@
 #include "tests/check_coverage.hpp"
 
+#include <atomic>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "arg_parser/coverage.hpp"
 #include "command_line/grammar.hpp"
 #include "runner/core/environment_lookup.hpp"
 #include "runner/core/output_sink.hpp"
 #include "runner/platform/log_file.hpp"
+#include "runner/runner.hpp"
 
 namespace check_coverage {
+
+// One check's recording: written only by the thread running that check, read only once the
+// check has finished.
+struct Slot {
+    arg_parser::Coverage coverage;
+    std::atomic<bool> finished{false};
+};
+
+struct Recordings {
+    Recordings(std::string path, std::size_t count) : path(std::move(path)), slots(count) {}
+    std::string path;
+    std::vector<Slot> slots;
+};
 
 namespace {
 
@@ -37,24 +55,6 @@ bool refuse(const std::string& path, const std::string& reason) {
     return false;
 }
 
-}  // namespace
-
-arg_parser::Coverage* current() {
-    return running_check;
-}
-
-runner::BodyOutcome run_recorded(Slot& slot, runner::CheckFn body) {
-    const CurrentRecording recording(slot);
-    return body();
-}
-
-std::optional<std::string> requested_file() {
-    std::optional<std::string> path =
-        runner::read_text_variable(runner::process_environment(), "CHECK_GRAMMAR_COVERAGE");
-    if (path && path->empty()) return std::nullopt;
-    return path;
-}
-
 bool write_document(const std::string& path, std::span<const runner::CheckDescriptor> registry,
                     std::span<const Slot> slots) {
     std::vector<arg_parser::NamedCoverage> recordings;
@@ -73,6 +73,35 @@ bool write_document(const std::string& path, std::span<const runner::CheckDescri
     runner::platform::close_log_file(fd);
     if (written) return refuse(path, written->message);
     return true;
+}
+
+}  // namespace
+
+arg_parser::Coverage* current() {
+    return running_check;
+}
+
+runner::BodyOutcome run_recorded(Recordings& recordings, std::size_t index, runner::CheckFn body) {
+    const CurrentRecording recording(recordings.slots[index]);
+    return body();
+}
+
+Recordings* start_recordings(std::size_t count) {
+    std::optional<std::string> path =
+        runner::read_text_variable(runner::process_environment(), "CHECK_GRAMMAR_COVERAGE");
+    if (!path || path->empty()) return nullptr;
+    return new Recordings(std::move(*path), count);
+}
+
+void run_plain(std::span<const runner::CheckDescriptor> registry, int argc, char** argv) {
+    runner::run_registry(registry, argc, argv);
+}
+
+void run_with_recordings(std::span<const runner::CheckDescriptor> registry,
+                         std::span<const runner::CheckDescriptor> recorded, Recordings& recordings, int argc,
+                         char** argv) {
+    runner::run_registry(recorded, argc, argv,
+                         [&] { return write_document(recordings.path, registry, recordings.slots); });
 }
 
 }  // namespace check_coverage

@@ -5,42 +5,45 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstddef>
-#include <optional>
 #include <span>
-#include <string>
 #include <type_traits>
 #include <utility>
 
-#include "arg_parser/coverage.hpp"
 #include "runner/core/check.hpp"
-#include "runner/runner.hpp"
+
+// Declared only: the check file includes this header, and the engine's and the runner's entry
+// headers would double the time it takes to compile.
+namespace arg_parser {
+class Coverage;
+}
 
 namespace check_coverage {
 
 // The recording of the check running on this thread; none when coverage is off.
 arg_parser::Coverage* current();
 
-// One check's recording: written only by the thread running that check, read only once the
-// check has finished.
-struct Slot {
-    arg_parser::Coverage coverage;
-    std::atomic<bool> finished{false};
-};
+// The recordings of one run, one slot per check, and the file they go to.
+struct Recordings;
 
-// Runs `body` with `slot` as this thread's recording, and marks the slot finished however the
-// body ends.
-runner::BodyOutcome run_recorded(Slot& slot, runner::CheckFn body);
+// The recordings for `count` checks when CHECK_GRAMMAR_COVERAGE names a file (read through the
+// runner's environment lookup; unset, empty or not UTF-8 is off), else none. Never freed: a
+// worker the runner gave up on may still write its slot as the process ends.
+Recordings* start_recordings(std::size_t count);
 
-// The file named by CHECK_GRAMMAR_COVERAGE, read through the runner's environment lookup;
-// none when it is unset, empty or not UTF-8.
-std::optional<std::string> requested_file();
+// Runs `body` with slot `index` as this thread's recording, and marks the slot finished however
+// the body ends.
+runner::BodyOutcome run_recorded(Recordings& recordings, std::size_t index, runner::CheckFn body);
 
-// Writes the document of `registry`'s finished slots to `path`; false (with a message on
-// standard error) when it cannot.
-bool write_document(const std::string& path, std::span<const runner::CheckDescriptor> registry,
-                    std::span<const Slot> slots);
+// runner::run_registry of `registry`, untouched.
+void run_plain(std::span<const runner::CheckDescriptor> registry, int argc, char** argv);
+
+// runner::run_registry of `recorded` (the registry with its bodies wrapped), writing the document
+// of `registry`'s finished slots when the run ends, however it ends; a document that cannot be
+// written is reported on standard error and fails the run.
+void run_with_recordings(std::span<const runner::CheckDescriptor> registry,
+                         std::span<const runner::CheckDescriptor> recorded, Recordings& recordings, int argc,
+                         char** argv);
 
 // runner::run_registry with the recording around every check body when coverage is asked for;
 // the registry runs untouched otherwise.
@@ -48,15 +51,13 @@ template <const auto& Registry>
 class RecordedRun {
 public:
     static void run(int argc, char** argv) {
-        const std::optional<std::string> path = requested_file();
-        if (!path) {
-            runner::run_registry(Registry, argc, argv);
+        recordings_ = start_recordings(count);
+        if (!recordings_) {
+            run_plain(Registry, argc, argv);
             return;
         }
-        // Never freed: a worker the runner gave up on may still write its slot as the process ends.
-        slots_ = new std::array<Slot, count>();
         static const auto recorded = with_recording(std::make_index_sequence<count>());
-        runner::run_registry(recorded, argc, argv, [&] { return write_document(*path, Registry, *slots_); });
+        run_with_recordings(Registry, recorded, *recordings_, argc, argv);
     }
 
 private:
@@ -64,7 +65,7 @@ private:
 
     template <std::size_t Index>
     static runner::BodyOutcome body() {
-        return run_recorded((*slots_)[Index], Registry[Index].body.check);
+        return run_recorded(*recordings_, Index, Registry[Index].body.check);
     }
 
     template <std::size_t... Index>
@@ -78,7 +79,7 @@ private:
     }
 
     // Set once, before any check starts.
-    static inline std::array<Slot, count>* slots_ = nullptr;
+    static inline Recordings* recordings_ = nullptr;
 };
 
 }  // namespace check_coverage
