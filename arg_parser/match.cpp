@@ -8,6 +8,7 @@
 #include "arg_parser/arg_parser.hpp"
 #include "arg_parser/coverage.hpp"
 #include "arg_parser/help.hpp"
+#include "arg_parser/refusals.hpp"
 #include "arg_parser/tokenize.hpp"
 #include "arg_parser/values.hpp"
 #include "text/quoted.hpp"
@@ -46,8 +47,7 @@ public:
 
     ParseOutcome run() {
         if (words_.empty() && command_.is_help_when_empty()) {
-            return fail(ErrorKind::HelpWhenEmpty,
-                        "`" + path_ + "` was given nothing more, so its help is shown");
+            return fail(ErrorKind::HelpWhenEmpty, refusals::help_when_empty(path_));
         }
         while (next_ < words_.size()) {
             const std::string_view word = words_[next_++];
@@ -73,7 +73,7 @@ public:
         }
         if (Step error = finish_own_arguments()) return std::move(*error);
         if (command_.is_subcommand_required()) {
-            return fail(ErrorKind::MissingSubcommand, "`" + path_ + "` needs a subcommand");
+            return fail(ErrorKind::MissingSubcommand, refusals::missing_subcommand(path_));
         }
         return std::move(matches_);
     }
@@ -82,7 +82,7 @@ private:
     // Help wins over a refusal met before it, so --help works whatever else is on the line.
     Error refuse(Error bare) const {
         if (bare.kind() != ErrorKind::HelpRequested && help_flag_follows()) {
-            return Error(ErrorKind::HelpRequested, help_requested_message(path_))
+            return Error(ErrorKind::HelpRequested, refusals::help_requested(path_))
                 .formatted_at(command_, path_);
         }
         return std::move(bare).formatted_at(command_, path_);
@@ -103,14 +103,9 @@ private:
         return false;
     }
 
-    static std::string help_requested_message(const std::string& path) {
-        return "the help of `" + path + "` was asked for";
-    }
-
     Step check_utf8(std::string_view word) const {
         if (text::is_valid_utf8(word)) return std::nullopt;
-        return fail(ErrorKind::InvalidUtf8, "the word " + text::quoted(text::decode_lossy(word)) +
-                                                " is not valid UTF-8 (undecodable bytes shown as U+FFFD)");
+        return fail(ErrorKind::InvalidUtf8, refusals::invalid_utf8(word));
     }
 
     // --- options ---
@@ -146,7 +141,7 @@ private:
     }
 
     Step unknown_option(const std::string& shown) const {
-        return fail(ErrorKind::UnknownArgument, "`" + path_ + "` has no option " + shown);
+        return fail(ErrorKind::UnknownArgument, refusals::no_option(path_, shown));
     }
 
     // The one letter when it can be shown alone, else the whole word.
@@ -154,18 +149,16 @@ private:
         const char letter = word[pos];
         const bool printable = letter > ' ' && letter < 0x7F;
         if (pos == 1 || !printable) return text::quoted(word);
-        return text::quoted(std::string("-") + letter) + " (in " + text::quoted(word) + ")";
+        return refusals::unknown_short_in_group(letter, word);
     }
 
     Step help_flag(std::string_view spelled, std::optional<std::string_view> attached) const {
         if (attached) return given_to_flag(spelled, *attached);
-        return fail(ErrorKind::HelpRequested, help_requested_message(path_));
+        return fail(ErrorKind::HelpRequested, refusals::help_requested(path_));
     }
 
     Step given_to_flag(std::string_view flag, std::string_view value) const {
-        return fail(
-            ErrorKind::UnexpectedValue,
-            std::string(flag) + " is a flag and takes no value, but was given " + text::quoted(value));
+        return fail(ErrorKind::UnexpectedValue, refusals::flag_given_value(flag, value));
     }
 
     Step occurrence(const Arg& arg, std::optional<std::string_view> attached) {
@@ -183,7 +176,7 @@ private:
         }
         for (; taken < arg.min_values(); ++taken) {
             if (next_ == words_.size())
-                return fail(ErrorKind::InvalidValue, display_name(arg) + " needs a value");
+                return fail(ErrorKind::InvalidValue, refusals::needs_a_value(display_name(arg)));
             const std::string_view word = words_[next_++];
             if (Step bad = check_utf8(word)) return bad;
             if (Step error = store(arg, word)) return error;
@@ -202,7 +195,7 @@ private:
     Step count_occurrence(const Arg& arg) {
         std::size_t& count = occurrences_[index_of(arg)];
         if (count > 0 && arg.action() != Action::Append) {
-            return fail(ErrorKind::ArgumentGivenTwice, display_name(arg) + " was given more than once");
+            return fail(ErrorKind::ArgumentGivenTwice, refusals::given_more_than_once(display_name(arg)));
         }
         ++count;
         return std::nullopt;
@@ -246,11 +239,9 @@ private:
 
     Step surplus(std::string_view word) const {
         if (!command_.subcommands().empty() && !options_ended_) {
-            return fail(ErrorKind::UnknownSubcommand,
-                        "`" + path_ + "` has no subcommand named " + text::quoted(word));
+            return fail(ErrorKind::UnknownSubcommand, refusals::no_subcommand_named(path_, word));
         }
-        return fail(ErrorKind::UnexpectedValue, "the word " + text::quoted(word) + " is left over: `" +
-                                                    path_ + "` takes no further values");
+        return fail(ErrorKind::UnexpectedValue, refusals::left_over(word, path_));
     }
 
     // --- the end of this command's words ---
@@ -261,8 +252,8 @@ private:
             const std::size_t count = occurrences_[index_of(arg)];
             if (count == 0 && arg.is_required()) missing.push_back(display_name(arg));
             if (count > 0 && arg.is_positional() && values_given(arg) < arg.min_values()) {
-                return fail(ErrorKind::InvalidValue, display_name(arg) + " needs at least " +
-                                                         std::to_string(arg.min_values()) + " values");
+                return fail(ErrorKind::InvalidValue,
+                            refusals::needs_at_least(display_name(arg), arg.min_values()));
             }
         }
         if (!missing.empty()) return missing_required(missing);
@@ -276,9 +267,7 @@ private:
     }
 
     Error missing_required(const std::vector<std::string>& missing) const {
-        std::string message = "no value given for the required ";
-        for (std::size_t i = 0; i < missing.size(); ++i) message += (i ? ", " : "") + missing[i];
-        return fail(ErrorKind::MissingRequiredArgument, std::move(message));
+        return fail(ErrorKind::MissingRequiredArgument, refusals::missing_required(missing));
     }
 
     void supply_defaults() {
@@ -332,15 +321,14 @@ private:
             if (word == "help" && has_help_subcommand(*target)) continue;
             const Command* sub = target->find_subcommand(word);
             if (!sub) {
-                return Error(ErrorKind::UnknownSubcommand,
-                             "`" + path + "` has no subcommand named " + text::quoted(word))
+                return Error(ErrorKind::UnknownSubcommand, refusals::no_subcommand_named(path, word))
                     .formatted_at(*target, path);
             }
             target = sub;
             path += " ";
             path += sub->name();
         }
-        return Error(ErrorKind::HelpRequested, help_requested_message(path)).formatted_at(*target, path);
+        return Error(ErrorKind::HelpRequested, refusals::help_requested(path)).formatted_at(*target, path);
     }
 
     const Command& command_;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "arg_parser/help.hpp"
+#include "arg_parser/refusals.hpp"
 #include "text/decimal.hpp"
-#include "text/quoted.hpp"
 
 namespace arg_parser {
 
@@ -28,16 +28,14 @@ std::variant<StoredValue, Error> convert_number(const Arg& arg, std::string_view
     if (const auto* value = std::get_if<std::uint64_t>(&read))
         return StoredValue(static_cast<Unsigned>(*value));
     const bool out_of_range = std::get<NumberProblem>(read) == NumberProblem::OutOfRange;
-    return Error(ErrorKind::InvalidNumber, display_name(arg) + " takes a whole number from 0 to " +
-                                               std::to_string(max) + ", and " + text::quoted(word) +
-                                               (out_of_range ? " is too large" : " is not one"));
+    return Error(ErrorKind::InvalidNumber,
+                 refusals::not_a_whole_number(display_name(arg), max, word, out_of_range));
 }
 
 std::variant<StoredValue, Error> convert_bool(const Arg& arg, std::string_view word) {
     if (word == "true") return StoredValue(true);
     if (word == "false") return StoredValue(false);
-    return Error(ErrorKind::InvalidValue,
-                 display_name(arg) + " takes true or false, and " + text::quoted(word) + " is neither");
+    return Error(ErrorKind::InvalidValue, refusals::not_true_or_false(display_name(arg), word));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "runner/reports/junit_formatter.hpp"
 
-#include "runner/reports/cdata.hpp"
-#include "runner/reports/json_text.hpp"
+#include "runner/reports/xml_element.hpp"
 #include "text/trim.hpp"
 
 namespace runner {
@@ -27,33 +26,44 @@ JunitNames doc_names(std::string_view name) {
             std::string(text::trim(name.substr(separator + 3), name_white_space))};
 }
 
-std::string testcase_start(const CompletedCheck& record, std::string_view class_prefix,
-                           std::chrono::nanoseconds time) {
+XmlElement testcase(const CompletedCheck& record, std::string_view class_prefix,
+                    std::chrono::nanoseconds time) {
     const JunitNames names = junit_names(record.descriptor.name, record.descriptor.kind);
-    std::string piece = "<testcase classname=\"";
-    piece += xml_attribute(std::string(class_prefix) + names.class_name);
-    piece += "\" name=\"" + xml_attribute(names.test_name);
-    piece += "\" time=\"" + decimal_seconds(time) + "\"";
-    return piece;
+    XmlElement element("testcase");
+    element.attribute("classname", std::string(class_prefix) + names.class_name)
+        .attribute("name", names.test_name)
+        .seconds("time", time);
+    return element;
 }
 
-std::string system_out(std::string_view output) {
-    return "<system-out>" + as_cdata(output) + "</system-out>";
+XmlElement system_out(std::string_view output) {
+    XmlElement element("system-out");
+    element.cdata(output);
+    return element;
 }
 
-std::string failed_testcase(const CompletedCheck& record, std::chrono::nanoseconds time) {
-    std::string piece = testcase_start(record, "", time) + ">";
+XmlElement failure(std::string_view type) {
+    XmlElement element("failure");
+    element.attribute("type", type);
+    return element;
+}
+
+XmlElement failed_testcase(const CompletedCheck& record, std::chrono::nanoseconds time) {
+    XmlElement element = testcase(record, "", time);
     switch (record.result.kind) {
         case ResultKind::FailedByTimeLimit:
-            return piece + "<failure type=\"timeout\"/></testcase>";
-        case ResultKind::FailedWithMessage:
-            piece += "<failure message=\"" + xml_attribute(record.result.message) + "\" type=\"assert\"/>";
+            return element.child(failure("timeout"));
+        case ResultKind::FailedWithMessage: {
+            XmlElement with_message("failure");
+            element.child(
+                with_message.attribute("message", record.result.message).attribute("type", "assert"));
             break;
+        }
         default:
-            piece += "<failure type=\"assert\"/>";
+            element.child(failure("assert"));
     }
-    if (!record.output.empty()) piece += system_out(record.output);
-    return piece + "</testcase>";
+    if (!record.output.empty()) element.child(system_out(record.output));
+    return element;
 }
 
 }  // namespace
@@ -73,7 +83,7 @@ JunitNames junit_names(std::string_view name, CheckKind kind) {
 }
 
 IoStatus JunitFormatter::run_started(const RunStart&) {
-    return out_.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    return out_.write(xml_declaration);
 }
 
 IoStatus JunitFormatter::check_started(const CheckDescriptor&) {
@@ -90,36 +100,42 @@ IoStatus JunitFormatter::check_finished(const CompletedCheck& check, const RunSt
 }
 
 std::variant<bool, IoError> JunitFormatter::run_finished(const RunState& state) {
-    std::string document = "<testsuites>";
-    document += "<testsuite name=\"test\" package=\"test\" id=\"0\" errors=\"0\" failures=\"" +
-                std::to_string(state.failed) + "\" tests=\"" + std::to_string(state.total) + "\" skipped=\"" +
-                std::to_string(state.ignored) + "\" >";
+    XmlElement suite("testsuite");
+    suite.attribute("name", "test")
+        .attribute("package", "test")
+        .attribute("id", "0")
+        .attribute("errors", "0")
+        .number("failures", state.failed)
+        .number("tests", state.total)
+        .number("skipped", state.ignored)
+        .space_before_tag_end();
     for (const CompletedCheck& record : records_) {
         const std::chrono::nanoseconds time = record.exec_time.value_or(std::chrono::nanoseconds{0});
         switch (record.result.kind) {
-            case ResultKind::Ok:
-                document += testcase_start(record, "", time);
-                if (record.output.empty() || !show_output_) {
-                    document += "/>";
-                } else {
-                    document += ">" + system_out(record.output) + "</testcase>";
-                }
+            case ResultKind::Ok: {
+                XmlElement element = testcase(record, "", time);
+                if (!record.output.empty() && show_output_) element.child(system_out(record.output));
+                suite.child(element);
                 break;
+            }
             case ResultKind::Failed:
             case ResultKind::FailedWithMessage:
             case ResultKind::FailedByTimeLimit:
-                document += failed_testcase(record, time);
+                suite.child(failed_testcase(record, time));
                 break;
             case ResultKind::Measured:
-                document += testcase_start(record, "benchmark::", record.result.bench.total) + " />";
+                suite.child(
+                    testcase(record, "benchmark::", record.result.bench.total).space_before_tag_end());
                 break;
             case ResultKind::Ignored:
                 break;  // counted in skipped, not listed
         }
     }
     records_.clear();
-    document += "<system-out/><system-err/></testsuite></testsuites>\n";
-    if (IoStatus error = out_.write(document)) return *error;
+    suite.child(XmlElement("system-out")).child(XmlElement("system-err"));
+    XmlElement suites("testsuites");
+    suites.child(suite);
+    if (IoStatus error = out_.write(suites.finished() + "\n")) return *error;
     return state.failed == 0;
 }
 
