@@ -10,7 +10,7 @@
 #include "command_line/grammar.hpp"
 #include "runner/core/environment_lookup.hpp"
 #include "runner/core/output_sink.hpp"
-#include "runner/platform/log_file.hpp"
+#include "runner/platform/log_descriptor.hpp"
 #include "runner/runner.hpp"
 
 namespace check_coverage {

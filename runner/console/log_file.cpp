@@ -2,7 +2,7 @@
 
 #include "runner/console/report_pieces.hpp"
 #include "runner/core/output_sink.hpp"
-#include "runner/platform/log_file.hpp"
+#include "runner/platform/log_descriptor.hpp"
 
 namespace runner::console {
 

@@ -1,4 +1,4 @@
-#include "runner/platform/log_file.hpp"
+#include "runner/platform/log_descriptor.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

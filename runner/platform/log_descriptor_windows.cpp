@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "runner/platform/log_file.hpp"
+#include "runner/platform/log_descriptor.hpp"
 #include "runner/platform/wide_text.hpp"
 
 namespace runner::platform {
