@@ -13,8 +13,8 @@ while IFS= read -r line; do
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMP_LINE=$line
     COMP_POINT=${#line}
-    spec=$(complete -p "${COMP_WORDS[0]}") || exit 1
-    function=$(sed -n 's/.* -F \([^ ]*\) .*/\1/p' <<<"$spec")
+    registration=$(complete -p "${COMP_WORDS[0]}") || exit 1
+    function=$(sed -n 's/.* -F \([^ ]*\) .*/\1/p' <<<"$registration")
     COMPREPLY=()
     "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
     ((${#COMPREPLY[@]})) && printf '%s\n' "${COMPREPLY[@]}"
