@@ -34,8 +34,6 @@ namespace runner {
 
 namespace {
 
-constexpr int failed_run_status = 101;
-
 // Ends the run with `status` once the run's own scope is left (see run_registry), so that what
 // the run placed for its orderly end, the test farm's marker, is cleared on the way.
 struct RunEnd {
@@ -139,15 +137,20 @@ PrematureExitMarker place_farm_markers(const RunSettings& settings) {
     return std::move(std::get<PrematureExitMarker>(placed));
 }
 
-bool run_end_hook(const RunEndHook& at_end) {
+// Called in a catch block: reports what ended the run there, and gives the status to end with.
+int status_of_current_exception() {
     try {
-        return at_end();
+        throw;
+    } catch (const RunEnd& end) {
+        return end.status;
+    } catch (const Failure& failure) {
+        report_failure(failure.where(), failure.message());
     } catch (const std::exception& error) {
         report_failure(runner_location(), error.what());
     } catch (...) {
         report_failure(runner_location(), "the runner stopped on a failure that is not a text");
     }
-    return false;
+    return failed_run_status;
 }
 
 void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv) {
@@ -211,19 +214,17 @@ void run_registry(std::span<const CheckDescriptor> registry, int argc, char** ar
     int status = 0;
     try {
         run_entry(registry, argc, argv);
-    } catch (const RunEnd& end) {
-        status = end.status;
-    } catch (const Failure& failure) {
-        report_failure(failure.where(), failure.message());
-        status = failed_run_status;
-    } catch (const std::exception& error) {
-        report_failure(runner_location(), error.what());
-        status = failed_run_status;
     } catch (...) {
-        report_failure(runner_location(), "the runner stopped on a failure that is not a text");
-        status = failed_run_status;
+        status = status_of_current_exception();
     }
-    if (at_end && !run_end_hook(at_end)) status = failed_run_status;
+    if (at_end) {
+        try {
+            if (!at_end()) status = failed_run_status;
+        } catch (...) {
+            (void)status_of_current_exception();
+            status = failed_run_status;
+        }
+    }
     if (status != 0) end_process(status);
 }
 

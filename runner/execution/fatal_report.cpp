@@ -13,8 +13,6 @@ namespace runner {
 
 namespace {
 
-constexpr int failed_run_status = 101;
-
 // How many checks are running; process-wide, since any thread may call exit.
 std::atomic<std::size_t> checks_running{0};
 

@@ -13,6 +13,9 @@
 
 namespace runner {
 
+// The status of a run that failed, was refused or had to stop.
+inline constexpr int failed_run_status = 101;
+
 // Once per process, before the first check starts.
 void install_fatal_reports();
 
