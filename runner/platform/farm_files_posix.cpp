@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runner/platform/farm_files.hpp"
+#include "runner/platform/open_without_waiting.hpp"
 #include "runner/platform/write_fully.hpp"
 
 namespace runner::platform {
@@ -20,32 +21,6 @@ std::string system_text(int error) {
 }
 
 constexpr std::string_view not_regular_text = "not a regular file";
-
-// Descriptors 0 to 2 stay with the standard streams even when one of them is closed.
-int above_standard_streams(int fd) {
-    if (fd < 0 || fd > 2) return fd;
-    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return moved;
-}
-
-// Never waits at the open: a FIFO without a reader fails with ENXIO at once, and a terminal
-// never becomes the process's controlling terminal. Writes block as usual afterwards.
-int open_without_waiting(const std::string& path, int flags) {
-    const int fd =
-        above_standard_streams(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-    if (fd < 0) return fd;
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
-    return fd;
-}
 
 FileIdentity identity_of(const struct stat& status) {
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
