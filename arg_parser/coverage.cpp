@@ -1,8 +1,7 @@
 #include "arg_parser/coverage.hpp"
 
-#include <cstdio>
-
-#include "text/utf8.hpp"
+#include "arg_parser/command_tree.hpp"
+#include "text/json_string.hpp"
 
 namespace arg_parser {
 
@@ -24,7 +23,10 @@ std::string element_key(ElementKind kind, std::string_view path, std::string_vie
     return key;
 }
 
-void add_command(const Command& command, const std::string& path, std::vector<CoverageElement>& out) {
+// Each command path's own elements, in the order of the one walk of the definition.
+void add_command(const tree::Node& node, std::vector<CoverageElement>& out) {
+    const Command& command = *node.command;
+    const std::string& path = node.path_text;
     out.push_back({ElementKind::Command, path, {}, {}, command.is_hidden()});
     for (const Alias& alias : command.aliases()) {
         out.push_back({ElementKind::Alias, path, std::string(alias.name), {}, alias.hidden});
@@ -44,54 +46,20 @@ void add_command(const Command& command, const std::string& path, std::vector<Co
         out.push_back({ElementKind::Value, path, id, "given"});
         if (arg.default_value()) out.push_back({ElementKind::Value, path, id, "default"});
     }
-    for (const Command& sub : command.subcommands()) {
-        add_command(sub, path + " " + std::string(sub.name()), out);
-    }
-}
-
-// A JSON string; bytes that are not UTF-8 become U+FFFD so the document stays readable.
-void append_json(std::string& out, std::string_view raw) {
-    const std::string text = text::is_valid_utf8(raw) ? std::string(raw) : text::decode_lossy(raw);
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
 }
 
 void append_field(std::string& out, std::string_view name, std::string_view value) {
     out += ", ";
-    append_json(out, name);
+    text::append_json_string(out, name);
     out += ": ";
-    append_json(out, value);
+    text::append_json_string(out, value);
 }
 
 void append_names(std::string& out, const std::vector<std::string_view>& names) {
     out += '[';
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i) out += ", ";
-        append_json(out, names[i]);
+        text::append_json_string(out, names[i]);
     }
     out += ']';
 }
@@ -135,7 +103,7 @@ std::string CoverageElement::key() const {
 
 std::vector<CoverageElement> coverage_elements(const Command& root) {
     std::vector<CoverageElement> elements;
-    add_command(root, std::string(root.name()), elements);
+    for (const tree::Node& node : tree::walk(root)) add_command(node, elements);
     for (int kind = 0; kind <= static_cast<int>(ErrorKind::InvalidUtf8); ++kind) {
         elements.push_back({ElementKind::Error, {}, kind_name(static_cast<ErrorKind>(kind)), {}});
     }
@@ -158,7 +126,7 @@ void Coverage::merge(const Coverage& other) {
 std::string coverage_document(const Command& root, std::span<const NamedCoverage> recordings) {
     const std::vector<CoverageElement> elements = coverage_elements(root);
     std::string out = "{\"root\": ";
-    append_json(out, root.name());
+    text::append_json_string(out, root.name());
     out += ",\n \"checks\": ";
     std::vector<std::string_view> names;
     for (const NamedCoverage& recording : recordings) names.push_back(recording.name);
@@ -169,7 +137,7 @@ std::string coverage_document(const Command& root, std::span<const NamedCoverage
         if (element.kind != ElementKind::Command) continue;
         out += first ? "" : ", ";
         first = false;
-        append_json(out, element.path);
+        text::append_json_string(out, element.path);
     }
     out += "],\n \"elements\": [";
     std::size_t reached = 0;
@@ -177,7 +145,7 @@ std::string coverage_document(const Command& root, std::span<const NamedCoverage
         const CoverageElement& element = elements[i];
         out += i ? ",\n  " : "\n  ";
         out += "{\"kind\": ";
-        append_json(out, element_kind_name(element.kind));
+        text::append_json_string(out, element_kind_name(element.kind));
         if (element.kind != ElementKind::Error) append_field(out, "path", element.path);
         if (!element.name.empty()) append_field(out, name_field(element.kind), element.name);
         if (!element.detail.empty()) append_field(out, detail_field(element.kind), element.detail);

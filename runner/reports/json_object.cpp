@@ -1,19 +1,20 @@
 #include "runner/reports/json_object.hpp"
 
 #include "runner/reports/json_text.hpp"
+#include "text/json_string.hpp"
 
 namespace runner {
 
 void JsonObject::key(std::string_view key) {
     text_ += has_fields_ ? ", " : " ";
     has_fields_ = true;
-    append_json_string(text_, key);
+    text::append_json_string(text_, key);
     text_ += ": ";
 }
 
 JsonObject& JsonObject::text(std::string_view key, std::string_view value) {
     this->key(key);
-    append_json_string(text_, value);
+    text::append_json_string(text_, value);
     return *this;
 }
 

@@ -1,4 +1,4 @@
-// Texts and numbers as the JSON event stream writes them.
+// Numbers as the JSON event stream writes them (its texts: text/json_string.hpp).
 #pragma once
 
 #include <chrono>
@@ -6,11 +6,6 @@
 #include <string_view>
 
 namespace runner {
-
-// `bytes` between double quotes, escaped; invalid UTF-8 is first replaced by U+FFFD so the
-// line stays readable JSON whatever a check printed.
-void append_json_string(std::string& out, std::string_view bytes);
-std::string json_string(std::string_view bytes);
 
 // Seconds in the shortest decimal form that reads back as the same double: no exponent, no
 // trailing ".0", no unit (2 s is "2", 1.5 ms is "0.0015").
