@@ -2,50 +2,59 @@
 # it must not depend on. The link of each folder's tests catches calls across a back-edge; this
 # catches what a header alone would carry.
 #   text <- arg_parser <- command_line: text includes nothing of ours, the engine never the
-#   grammar, and none of them the runner.
-#   Inside runner/: platform <- core <- options, execution, console, reports <- the wiring.
+#   grammar, and none of them the runner or the system layer.
+#   platform (the system layer) uses text alone.
+#   Inside runner/: platform <- core <- options, execution, console, reports <- the wiring;
+#   terminfo/ is pure and includes nothing of ours; console/ may use it.
 cmake_minimum_required(VERSION 3.25)
 
+# Each layer: the folder it covers, then (comma-separated) the include prefixes it may use. A prefix is matched
+# against the first path components of an include of ours ("runner/core/check.hpp").
+set(layers
+    "text|text"
+    "arg_parser|arg_parser,text"
+    "command_line|command_line,arg_parser,text"
+    "platform|platform,text"
+    "runner/terminfo|runner/terminfo"
+    "runner/core|runner/core,platform,text"
+    "runner/options|runner/options,runner/core,platform,text"
+    "runner/execution|runner/execution,runner/core,platform,text"
+    "runner/console|runner/console,runner/core,runner/terminfo,platform,text"
+    "runner/reports|runner/reports,runner/core,platform,text")
+# Headers that a layer may reach by its prefixes but must still not include.
+
+# The project's folders that sources include by path; other includes are the system's.
+set(project_folders text arg_parser command_line platform runner tools bench tests examples)
+
 set(violations "")
-
-# The project's top-level folders that sources include by path.
-set(project_folders text arg_parser command_line runner tools bench tests examples)
-set(allowed_text text)
-set(allowed_arg_parser arg_parser text)
-set(allowed_command_line command_line arg_parser text)
-
-foreach(folder text arg_parser command_line)
-  file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.hpp ${SOURCE_DIR}/${folder}/*.cpp)
+foreach(layer IN LISTS layers)
+  string(REGEX REPLACE "[|,]" ";" layer "${layer}")
+  list(GET layer 0 folder)
+  list(SUBLIST layer 1 -1 allowed)
+  file(GLOB files ${SOURCE_DIR}/${folder}/*.hpp ${SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT files)
+    message(FATAL_ERROR "no sources in ${folder}: the layering table is out of date")
+  endif()
   foreach(file IN LISTS files)
     file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+[\"<][^\">]*/")
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^[^\"<]*[\"<]([^\">]*)[\">].*$" "\\1" target "${line}")
       string(REGEX MATCH "^[^/]+" target_folder "${target}")
-      if(target_folder IN_LIST project_folders AND NOT target_folder IN_LIST allowed_${folder})
+      if(NOT target_folder IN_LIST project_folders)
+        continue()
+      endif()
+      set(permitted FALSE)
+      foreach(prefix IN LISTS allowed)
+        if(target MATCHES "^${prefix}/")
+          set(permitted TRUE)
+        endif()
+      endforeach()
+      if(target IN_LIST forbidden_${folder})
+        set(permitted FALSE)
+      endif()
+      if(NOT permitted)
         file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
         string(APPEND violations "  ${name} includes ${target}\n")
-      endif()
-    endforeach()
-  endforeach()
-endforeach()
-
-set(allowed_platform platform)
-set(allowed_core core platform)
-foreach(folder options execution console reports)
-  set(allowed_${folder} ${folder} core platform)
-endforeach()
-
-foreach(folder platform core options execution console reports)
-  file(GLOB files ${SOURCE_DIR}/runner/${folder}/*.hpp ${SOURCE_DIR}/runner/${folder}/*.cpp)
-  foreach(file IN LISTS files)
-    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"runner/")
-    foreach(line IN LISTS includes)
-      string(REGEX REPLACE "^[^\"]*\"runner/([^\"]*)\".*$" "\\1" target "${line}")
-      string(REGEX MATCH "^[^/]+/" target_folder "${target}")
-      string(REPLACE "/" "" target_folder "${target_folder}")
-      if(NOT target_folder IN_LIST allowed_${folder})
-        file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
-        string(APPEND violations "  ${name} includes runner/${target}\n")
       endif()
     endforeach()
   endforeach()

@@ -11,7 +11,7 @@ include(CMakePackageConfigHelpers)
 
 set(cli_parse_package_libraries text arg_parser command_line runner)
 # Libraries the runner links that have no header folder of their own.
-set(cli_parse_package_archives ${cli_parse_package_libraries} terminfo_reader runner_platform runner_core
+set(cli_parse_package_archives ${cli_parse_package_libraries} terminfo_reader platform runner_core
     runner_options runner_execution runner_console runner_reports)
 set(cli_parse_include_destination ${CMAKE_INSTALL_INCLUDEDIR}/cli_parse)
 set(cli_parse_package_destination ${CMAKE_INSTALL_LIBDIR}/cmake/cli_parse)
@@ -28,7 +28,8 @@ install(TARGETS cli_parse jay-parse RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # In a folder of their own: names as plain as librunner.a would meet others' in lib/.
 install(TARGETS ${cli_parse_package_archives} EXPORT cli_parse_targets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/cli_parse)
-foreach(folder IN LISTS cli_parse_package_libraries)
+# The runner's headers include the system layer's.
+foreach(folder IN LISTS cli_parse_package_libraries ITEMS platform)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/ DESTINATION ${cli_parse_include_destination}/${folder}
           FILES_MATCHING PATTERN "*.hpp")
 endforeach()

@@ -1,9 +1,9 @@
 #include "runner/formatter_factory.hpp"
 
+#include "platform/terminal.hpp"
 #include "runner/console/colour_choice.hpp"
 #include "runner/console/pretty_formatter.hpp"
 #include "runner/console/terse_formatter.hpp"
-#include "runner/platform/terminal.hpp"
 #include "runner/reports/json_formatter.hpp"
 #include "runner/reports/junit_formatter.hpp"
 

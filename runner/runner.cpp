@@ -11,6 +11,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/broken_pipe.hpp"
+#include "platform/process_start.hpp"
+#include "platform/standard_streams.hpp"
 #include "runner/console/log_file.hpp"
 #include "runner/core/output_sink.hpp"
 #include "runner/execution/capture.hpp"
@@ -22,9 +25,6 @@
 #include "runner/formatter_factory.hpp"
 #include "runner/options/logfile_warning.hpp"
 #include "runner/options/runner_options.hpp"
-#include "runner/platform/broken_pipe.hpp"
-#include "runner/platform/process_start.hpp"
-#include "runner/platform/standard_streams.hpp"
 #include "runner/reports/junit_file.hpp"
 #include "runner/worker_count.hpp"
 #include "text/quoted.hpp"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/processors.hpp"
 #include "runner/core/failure_location.hpp"
-#include "runner/platform/processors.hpp"
 #include "text/decimal.hpp"
 #include "text/utf8.hpp"
 

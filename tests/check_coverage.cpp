@@ -8,9 +8,9 @@
 
 #include "arg_parser/coverage.hpp"
 #include "command_line/grammar.hpp"
+#include "platform/log_descriptor.hpp"
 #include "runner/core/environment_lookup.hpp"
 #include "runner/core/output_sink.hpp"
-#include "runner/platform/log_descriptor.hpp"
 #include "runner/runner.hpp"
 
 namespace check_coverage {
@@ -66,11 +66,11 @@ bool write_document(const std::string& path, std::span<const runner::CheckDescri
     }
     const std::string document =
         arg_parser::coverage_document(command_line::build_root_command(), recordings);
-    auto created = runner::platform::create_log_file(path);
+    auto created = platform::create_log_file(path);
     if (auto* reason = std::get_if<std::string>(&created)) return refuse(path, *reason);
     const int fd = std::get<int>(created);
     const runner::IoStatus written = runner::write_all(fd, document);
-    runner::platform::close_log_file(fd);
+    platform::close_log_file(fd);
     if (written) return refuse(path, written->message);
     return true;
 }

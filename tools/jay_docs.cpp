@@ -29,8 +29,8 @@
 #include "arg_parser/arg_parser.hpp"
 #include "arg_parser/documents.hpp"
 #include "command_line/grammar.hpp"
-#include "runner/platform/broken_pipe.hpp"
-#include "runner/platform/process_start.hpp"
+#include "platform/broken_pipe.hpp"
+#include "platform/process_start.hpp"
 #include "tools/coverage_table.hpp"
 
 namespace {
@@ -232,10 +232,10 @@ int run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    runner::platform::ignore_broken_pipe_signal();
-    runner::platform::use_binary_standard_streams();
+    platform::ignore_broken_pipe_signal();
+    platform::use_binary_standard_streams();
     try {
-        return run(runner::platform::program_arguments(argc, argv));
+        return run(platform::program_arguments(argc, argv));
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "jay-docs: %s\n", failure.what());
         return failed;

@@ -11,8 +11,8 @@
 
 #include "command_line/entry.hpp"
 #include "command_line/rendering.hpp"
-#include "runner/platform/broken_pipe.hpp"
-#include "runner/platform/process_start.hpp"
+#include "platform/broken_pipe.hpp"
+#include "platform/process_start.hpp"
 
 namespace {
 
@@ -37,10 +37,10 @@ int run(const std::vector<std::string>& arguments) {
 int main(int argc, char** argv) {
     // A reader that went away is an output that cannot be written: status 1 with a message,
     // not a silent death by signal.
-    runner::platform::ignore_broken_pipe_signal();
-    runner::platform::use_binary_standard_streams();
+    platform::ignore_broken_pipe_signal();
+    platform::use_binary_standard_streams();
     try {
-        return run(runner::platform::program_arguments(argc, argv));
+        return run(platform::program_arguments(argc, argv));
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "jay-parse: %s\n", failure.what());
         return command_line::output_failed_status;

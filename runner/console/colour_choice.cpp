@@ -1,8 +1,8 @@
 #include "runner/console/colour_choice.hpp"
 
+#include "platform/terminal.hpp"
 #include "runner/console/console_palette.hpp"
 #include "runner/console/terminfo_palette.hpp"
-#include "runner/platform/terminal.hpp"
 
 namespace runner::console {
 namespace {

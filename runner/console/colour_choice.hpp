@@ -8,6 +8,7 @@
 #include "runner/console/palette.hpp"
 #include "runner/core/environment_lookup.hpp"
 #include "runner/core/run_settings.hpp"
+#include "runner/core/terminal_env.hpp"
 
 namespace runner::console {
 
@@ -18,15 +19,7 @@ bool should_colour(ColourChoice choice, bool no_capture, bool stdout_is_terminal
 // NO_COLOR set to any value but the empty text, the common convention for a standing request.
 bool no_colour_requested(const EnvLookup& env);
 
-// The variables that choose the terminal description. A value that is not valid UTF-8 counts
-// as unset, except the paths TERMINFO and HOME, which are taken as bytes.
-struct TerminalEnv {
-    std::optional<std::string> term{};
-    std::optional<std::string> terminfo{};
-    std::optional<std::string> terminfo_dirs{};
-    std::optional<std::string> home{};
-    std::optional<std::string> msyscon{};
-};
+// The variables that choose the terminal description, from the environment.
 TerminalEnv terminal_env(const EnvLookup& env);
 
 // The terminal's description when one is found (TERM), else the mintty description (MSYSCON),

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "runner/platform/terminal.hpp"
+#include "platform/terminal.hpp"
 
 namespace runner::console {
 namespace {

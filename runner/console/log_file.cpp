@@ -1,8 +1,8 @@
 #include "runner/console/log_file.hpp"
 
+#include "platform/log_descriptor.hpp"
 #include "runner/console/report_pieces.hpp"
 #include "runner/core/output_sink.hpp"
-#include "runner/platform/log_descriptor.hpp"
 
 namespace runner::console {
 

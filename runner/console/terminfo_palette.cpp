@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "runner/console/terminfo_expansion.hpp"
-#include "runner/platform/terminfo_file.hpp"
+#include "platform/terminfo_file.hpp"
+#include "runner/terminfo/terminfo_expansion.hpp"
 #include "text/utf8.hpp"
 
 namespace runner::console {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "runner/console/colour_choice.hpp"
 #include "runner/console/palette.hpp"
-#include "runner/console/terminfo_description.hpp"
+#include "runner/core/terminal_env.hpp"
+#include "runner/terminfo/terminfo_description.hpp"
 
 namespace runner::console {
 

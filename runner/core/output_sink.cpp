@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runner/platform/write_fully.hpp"
+#include "platform/write_fully.hpp"
 
 namespace runner {
 

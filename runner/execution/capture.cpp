@@ -4,8 +4,8 @@
 #include <iostream>
 #include <streambuf>
 
+#include "platform/write_fully.hpp"
 #include "runner/execution/failure_report.hpp"
-#include "runner/platform/write_fully.hpp"
 
 namespace runner {
 

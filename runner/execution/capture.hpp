@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "runner/platform/fatal_signals.hpp"
+#include "platform/fatal_signals.hpp"
 
 namespace runner {
 

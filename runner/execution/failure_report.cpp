@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/stack_trace.hpp"
+#include "platform/threads.hpp"
 #include "runner/execution/capture.hpp"
-#include "runner/platform/stack_trace.hpp"
-#include "runner/platform/threads.hpp"
 
 namespace runner {
 

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/stack_trace.hpp"
 #include "runner/core/check.hpp"
 #include "runner/core/environment_lookup.hpp"
 #include "runner/core/failure_location.hpp"
-#include "runner/platform/stack_trace.hpp"
 
 namespace runner {
 

@@ -5,9 +5,9 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "platform/write_fully.hpp"
 #include "runner/execution/capture.hpp"
 #include "runner/execution/workers.hpp"
-#include "runner/platform/write_fully.hpp"
 
 namespace runner {
 

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/fatal_signals.hpp"
 #include "runner/execution/failure_report.hpp"
-#include "runner/platform/fatal_signals.hpp"
 
 namespace runner {
 

@@ -11,13 +11,13 @@
 #include <typeinfo>
 #include <utility>
 
+#include "platform/fatal_signals.hpp"
+#include "platform/threads.hpp"
 #include "runner/execution/bencher.hpp"
 #include "runner/execution/capture.hpp"
 #include "runner/execution/failure_report.hpp"
 #include "runner/execution/fatal_report.hpp"
 #include "runner/execution/judge.hpp"
-#include "runner/platform/fatal_signals.hpp"
-#include "runner/platform/threads.hpp"
 #include "text/decimal.hpp"
 
 namespace runner {

@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/threads.hpp"
 #include "runner/core/check.hpp"
 #include "runner/core/environment_lookup.hpp"
 #include "runner/core/report_formatter.hpp"
 #include "runner/core/run_settings.hpp"
-#include "runner/platform/threads.hpp"
 
 namespace runner {
 

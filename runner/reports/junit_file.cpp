@@ -1,6 +1,6 @@
 #include "runner/reports/junit_file.hpp"
 
-#include "runner/platform/farm_files.hpp"
+#include "platform/farm_files.hpp"
 
 namespace runner {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <variant>
 
+#include "platform/farm_files.hpp"
 #include "runner/core/output_sink.hpp"
 #include "runner/core/report_formatter.hpp"
-#include "runner/platform/farm_files.hpp"
 #include "runner/reports/junit_formatter.hpp"
 
 namespace runner {

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string_view>
 
-#include "runner/console/terminfo_description.hpp"
-#include "runner/console/terminfo_expansion.hpp"
+#include "runner/terminfo/terminfo_description.hpp"
+#include "runner/terminfo/terminfo_expansion.hpp"
 
 namespace {
 

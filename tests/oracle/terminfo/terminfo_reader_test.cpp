@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runner/console/terminfo_description.hpp"
-#include "runner/console/terminfo_expansion.hpp"
+#include "runner/terminfo/terminfo_description.hpp"
+#include "runner/terminfo/terminfo_expansion.hpp"
 
 // Last: these headers define a macro for every capability name.
 #include <curses.h>

@@ -11,7 +11,7 @@
 #include "runner/console/colour_choice.hpp"
 #include "runner/console/console_palette.hpp"
 #include "runner/console/terminfo_palette.hpp"
-#include "tests/unit/runner/console/compiled_description.hpp"
+#include "tests/unit/runner/terminfo/compiled_description.hpp"
 
 namespace runner::console {
 namespace {

@@ -1,0 +1,81 @@
+// The files a run writes besides the console: the JUnit document, the shard status file, the
+// premature-exit marker, and what tells two outputs apart. None of them ever blocks the runner
+// when it is opened: a FIFO without a reader is an error, not a wait. Each answers with the
+// system's own error text when it fails.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace platform {
+
+using FileError = std::optional<std::string>;  // empty: done
+
+// Which file a name or a descriptor reaches: device and inode.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    // A character device (a terminal, /dev/null) takes several writers and keeps nothing that
+    // one could overwrite or delete for another.
+    bool character_device = false;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The file at `path`, links followed; empty when nothing is there or the system cannot tell.
+std::optional<FileIdentity> identify_file(const std::string& path);
+
+// The file behind descriptor `fd` when it is open for writing; empty otherwise (a closed
+// standard stream's read-only placeholder included).
+std::optional<FileIdentity> identify_output(int fd);
+
+// `path` made absolute and lexically normal, to compare names of files that are not there yet.
+std::string normal_path(const std::string& path);
+
+// Creates the file when it is missing, and sets its modification time to now.
+[[nodiscard]] FileError touch_file(const std::string& path);
+
+// The premature-exit marker as placed: held open, so that its inode cannot be freed and given
+// to another file while the run goes on.
+struct PlacedMarker {
+    int fd = -1;
+};
+
+// Creates the premature-exit marker, or takes the regular file already there; anything else
+// (a folder, a device, a FIFO) is refused.
+[[nodiscard]] std::variant<PlacedMarker, std::string> place_marker(const std::string& path);
+
+// Removes the file at `path`, but only while it is still the file placed (someone may have put
+// another file there since), and lets go of it; nothing left to report when it fails.
+void remove_marker(const std::string& path, const PlacedMarker& placed);
+
+// A file that receives one document at the end of a run, opened once at its start. For a
+// regular file (or none yet) the document goes into a temporary file in the same folder, renamed
+// into place when it is whole, so the path holds the old file or the whole new one, never a
+// part or an empty one. Any other file (a FIFO, a device) is opened once and written at the end.
+class DocumentFile {
+public:
+    [[nodiscard]] static std::variant<DocumentFile, std::string> open(const std::string& path);
+    DocumentFile(DocumentFile&& other) noexcept;
+    DocumentFile(const DocumentFile&) = delete;
+    DocumentFile& operator=(const DocumentFile&) = delete;
+    DocumentFile& operator=(DocumentFile&&) = delete;
+    // Without finish(): the temporary file goes and the path is left as it was.
+    ~DocumentFile();
+
+    // Writes `bytes` and puts them in place; once only.
+    [[nodiscard]] FileError finish(std::string_view bytes);
+
+private:
+    DocumentFile(int fd, std::string path, std::string temporary, bool in_place)
+        : fd_(fd), path_(std::move(path)), temporary_(std::move(temporary)), in_place_(in_place) {}
+
+    int fd_ = -1;
+    std::string path_;
+    std::string temporary_;  // empty: written straight to the path
+    bool in_place_ = false;  // a regular file written over at the end (no temporary could be made)
+};
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+// Signals that end the process (abort, bad memory access, arithmetic and instruction faults),
+// turned into a last report before the process ends by them after all.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace platform {
+
+struct FatalSignal {
+    std::string_view name;     // "SIGSEGV"
+    std::string_view meaning;  // "invalid memory reference"
+    // The fault lies just below the dying thread's stack: it ran out of stack.
+    bool stack_overflow = false;
+    std::size_t stack_size = 0;  // the dying thread's stack in bytes, 0 when unknown
+};
+
+// Runs on the dying thread, on its alternate signal stack: async-signal-safe calls only.
+using FatalSignalReporter = void (*)(const FatalSignal&);
+
+// Installs the handlers once per process and gives the calling thread an alternate signal
+// stack. A handler calls `reporter`, then restores the signal's default action and raises it
+// again, so the process still ends by that signal.
+void install_fatal_signal_handlers(FatalSignalReporter reporter);
+
+// An alternate signal stack for the calling thread while the object lives, so even a thread
+// whose own stack is used up can still report; it also notes where that stack lies. Without
+// memory for it the thread simply has none; a thread that already has one from an outer object
+// keeps it, and this one does nothing.
+class AlternateSignalStack {
+public:
+    AlternateSignalStack();
+    ~AlternateSignalStack();
+    AlternateSignalStack(const AlternateSignalStack&) = delete;
+    AlternateSignalStack& operator=(const AlternateSignalStack&) = delete;
+
+private:
+    void* memory_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+#include "platform/fatal_signals.hpp"
+
+namespace platform {
+
+// A plain fallback: the system's own crash handling stays in charge there.
+void install_fatal_signal_handlers(FatalSignalReporter) {}
+
+AlternateSignalStack::AlternateSignalStack() = default;
+AlternateSignalStack::~AlternateSignalStack() = default;
+
+}  // namespace platform

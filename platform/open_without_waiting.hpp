@@ -1,0 +1,19 @@
+// Opening a file for writing on POSIX systems without ever waiting at the open, shared by the
+// run's files (the log file, the JUnit document, the test farm's files). POSIX only.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Opens `path` with `flags` (O_CLOEXEC added, mode 0666 for a new file) above the standard
+// streams' descriptors. A FIFO without a reader fails with ENXIO at once, and a terminal never
+// becomes the process's controlling terminal; writes block as usual afterwards. -1 with errno
+// on failure.
+int open_without_waiting(const std::string& path, int flags);
+
+// `fd` itself, or, when it is one of 0 to 2 (a standard stream was closed), a copy above them
+// with the original closed; -1 with errno when that fails.
+int above_standard_streams(int fd);
+
+}  // namespace platform

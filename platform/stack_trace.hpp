@@ -1,0 +1,30 @@
+// The calling thread's stack as text, for the failure reports that ask for one.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct StackFrame {
+    std::uintptr_t address = 0;
+    std::string function;  // empty: unknown
+    std::string file;      // empty: unknown
+    int line = 0;
+};
+
+// The calling thread's frames, innermost first, starting at the caller of this function; a call
+// inlined at a frame comes as a frame of its own, before the one it was inlined into. Function,
+// file and line are filled in where the program's debug information tells them.
+std::vector<StackFrame> stack_frames();
+
+// "stack backtrace:" and one numbered frame per line: the function, then its file and line on the
+// next line where known; otherwise the frame's address (with its symbol when one is known).
+std::string stack_trace_text(std::span<const StackFrame> frames);
+
+// Both in one: the trace of the caller's stack.
+std::string stack_trace_text();
+
+}  // namespace platform

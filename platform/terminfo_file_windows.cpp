@@ -1,0 +1,26 @@
+#include "platform/terminfo_file.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace platform {
+
+// Pipes and devices (\\.\pipe\..., CON) are not regular files, so the type check refuses them
+// before anything opens them; the name is taken as UTF-8, like every text of the runner.
+std::optional<std::string> read_terminfo_file(const std::string& path, std::size_t limit) {
+    const std::filesystem::path file_path(std::u8string(path.begin(), path.end()));
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file_path, error) || error) return std::nullopt;
+    std::ifstream file(file_path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string content(limit + 1, '\0');
+    file.read(content.data(), static_cast<std::streamsize>(content.size()));
+    if (file.bad()) return std::nullopt;
+    const auto filled = static_cast<std::size_t>(file.gcount());
+    if (filled > limit) return std::nullopt;
+    content.resize(filled);
+    return content;
+}
+
+}  // namespace platform

@@ -1,0 +1,146 @@
+#include "platform/threads.hpp"
+
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+namespace platform {
+namespace {
+
+// Linux keeps 15 bytes of a thread's name.
+constexpr std::size_t system_thread_name_bytes = 15;
+
+struct Start {
+    void (*entry)(void*);
+    void* argument;
+};
+
+void* trampoline(void* raw) {
+    const Start start = *static_cast<Start*>(raw);
+    delete static_cast<Start*>(raw);
+    start.entry(start.argument);
+    return nullptr;
+}
+
+std::size_t page_size() {
+    return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A stack laid out as the thread library lays out its own: one inaccessible guard page below
+// the stack proper, so an overflow faults just as it would there.
+std::optional<OwnStack> map_stack(std::size_t bytes) {
+    const std::size_t guard = page_size();
+    void* memory = ::mmap(nullptr, bytes + guard, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (memory == MAP_FAILED) return std::nullopt;
+    if (::mprotect(memory, guard, PROT_NONE) != 0) {
+        ::munmap(memory, bytes + guard);
+        return std::nullopt;
+    }
+    return OwnStack{memory, bytes};
+}
+
+void unmap_stack(const OwnStack& stack) {
+    ::munmap(stack.memory, stack.bytes + page_size());
+}
+
+// Kept for the next thread when there is room to note it, else unmapped.
+void give_back(ThreadStacks* stacks, const OwnStack& stack) {
+    if (stacks != nullptr) {
+        try {
+            stacks->keep(stack);
+            return;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    unmap_stack(stack);
+}
+
+// Only sizes that the thread library keeps exactly (whole pages) get a stack of this layer,
+// so a thread's usable stack and its reported size are the same either way. The thread
+// sanitizer enlarges the stacks the library makes for its own records and cannot enlarge one
+// given to it, so under it the library makes them all.
+bool own_stack_fits(std::size_t bytes) {
+#if defined(__SANITIZE_THREAD__)
+    (void)bytes;
+    return false;
+#else
+    return bytes % page_size() == 0 && bytes <= SIZE_MAX - page_size();
+#endif
+}
+
+}  // namespace
+
+std::size_t minimum_stack_size() {
+    return PTHREAD_STACK_MIN;
+}
+
+ThreadStacks::~ThreadStacks() {
+    for (const OwnStack& stack : kept_) unmap_stack(stack);
+}
+
+ThreadStart start_thread(void (*entry)(void*), void* argument, std::size_t stack_size, ThreadStacks* stacks) {
+    auto* start = new Start{entry, argument};
+    const std::size_t bytes = std::max<std::size_t>(stack_size, PTHREAD_STACK_MIN);
+    OwnStack own;
+    if (stacks != nullptr && own_stack_fits(bytes)) {
+        std::optional<OwnStack> found = stacks->take(bytes);
+        if (!found) found = map_stack(bytes);
+        if (!found) {
+            // No memory for a stack is what the thread library reports as no thread to spare.
+            delete start;
+            return {std::nullopt, true, std::strerror(EAGAIN)};
+        }
+        own = *found;
+    }
+    pthread_attr_t attributes;
+    ::pthread_attr_init(&attributes);
+    if (own.memory != nullptr &&
+        ::pthread_attr_setstack(&attributes, static_cast<char*>(own.memory) + page_size(), own.bytes) != 0) {
+        give_back(stacks, own);
+        own = {};
+    }
+    if (own.memory == nullptr) ::pthread_attr_setstacksize(&attributes, bytes);
+    pthread_t thread{};
+    const int refused = ::pthread_create(&thread, &attributes, trampoline, start);
+    ::pthread_attr_destroy(&attributes);
+    if (refused == 0) return {ThreadHandle{static_cast<std::uintptr_t>(thread), own}, false, {}};
+    delete start;
+    if (own.memory != nullptr) give_back(stacks, own);
+    return {std::nullopt, refused == EAGAIN, std::strerror(refused)};
+}
+
+void join_thread(ThreadHandle thread, ThreadStacks* stacks) {
+    // A thread not known to have ended keeps its stack, even if that leaks it.
+    if (::pthread_join(static_cast<pthread_t>(thread.value), nullptr) != 0) return;
+    if (thread.stack.memory != nullptr) give_back(stacks, thread.stack);
+}
+
+std::uint64_t current_thread_id() {
+    return static_cast<std::uint64_t>(::gettid());
+}
+
+bool is_main_thread() {
+    return ::gettid() == ::getpid();
+}
+
+void name_current_thread(std::string_view name) {
+    // No allocation: a worker names itself before its check runs, where memory may be short.
+    std::size_t end = std::min(name.size(), system_thread_name_bytes);
+    // When the name is cut, never cut a multi-byte character in two.
+    if (end < name.size()) {
+        while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    }
+    char terminated[system_thread_name_bytes + 1] = {};
+    name.copy(terminated, end);
+    (void)::pthread_setname_np(::pthread_self(), terminated);
+}
+
+}  // namespace platform

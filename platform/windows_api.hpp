@@ -1,0 +1,66 @@
+// The few Windows calls the platform layer needs, declared here with our own names for the
+// types instead of taking the system's headers (which define macros over common words).
+#pragma once
+
+#ifdef _WIN32
+#include <cstdint>
+
+namespace platform::win32 {
+
+using Handle = void*;
+using Dword = unsigned long;
+using Bool = int;
+
+struct Coord {
+    short x;
+    short y;
+};
+struct SmallRect {
+    short left;
+    short top;
+    short right;
+    short bottom;
+};
+struct ScreenBufferInfo {
+    Coord size;
+    Coord cursor_position;
+    unsigned short attributes;
+    SmallRect window;
+    Coord maximum_window_size;
+};
+
+inline constexpr Dword std_output_handle = static_cast<Dword>(-11);
+inline constexpr Dword std_error_handle = static_cast<Dword>(-12);
+inline constexpr int file_name_info_class = 2;
+inline constexpr Dword infinite = 0xFFFFFFFF;
+inline constexpr unsigned code_page_utf8 = 65001;
+
+extern "C" {
+__declspec(dllimport) Handle __stdcall GetStdHandle(Dword which);
+__declspec(dllimport) Bool __stdcall GetConsoleMode(Handle console, Dword* mode);
+__declspec(dllimport) Bool __stdcall GetConsoleScreenBufferInfo(Handle console, ScreenBufferInfo* info);
+__declspec(dllimport) Bool __stdcall SetConsoleTextAttribute(Handle console, unsigned short attributes);
+__declspec(dllimport) Bool
+    __stdcall GetFileInformationByHandleEx(Handle file, int info_class, void* info, Dword size);
+__declspec(dllimport) Dword __stdcall GetCurrentThreadId();
+__declspec(dllimport) Handle __stdcall GetCurrentThread();
+__declspec(dllimport) long __stdcall SetThreadDescription(Handle thread, const wchar_t* description);
+__declspec(dllimport) Dword __stdcall WaitForSingleObject(Handle object, Dword milliseconds);
+__declspec(dllimport) Bool __stdcall CloseHandle(Handle object);
+__declspec(dllimport) Dword __stdcall GetActiveProcessorCount(unsigned short group);
+__declspec(dllimport) wchar_t* __stdcall GetCommandLineW();
+__declspec(dllimport) wchar_t** __stdcall CommandLineToArgvW(const wchar_t* command_line, int* count);
+__declspec(dllimport) void* __stdcall LocalFree(void* memory);
+// The C runtime's own.
+std::uintptr_t _beginthreadex(void* security, unsigned stack_size, unsigned(__stdcall* start)(void*),
+                              void* argument, unsigned flags, unsigned* thread_id);
+int _setmode(int descriptor, int mode);
+}
+
+inline constexpr unsigned all_processor_groups = 0xFFFF;
+inline constexpr int binary_mode = 0x8000;
+// Reserve the stack size rather than commit it, as a thread's stack is on other systems.
+inline constexpr unsigned stack_size_is_a_reservation = 0x00010000;
+
+}  // namespace platform::win32
+#endif

@@ -1,0 +1,20 @@
+// The variables that choose the terminal description, as plain values: read once where the
+// environment is read, and handed to the console.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace runner {
+
+// A value that is not valid UTF-8 counts as unset, except the paths TERMINFO and HOME, which are
+// taken as bytes.
+struct TerminalEnv {
+    std::optional<std::string> term{};
+    std::optional<std::string> terminfo{};
+    std::optional<std::string> terminfo_dirs{};
+    std::optional<std::string> home{};
+    std::optional<std::string> msyscon{};
+};
+
+}  // namespace runner

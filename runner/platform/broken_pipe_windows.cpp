@@ -1,8 +1,0 @@
-#include "runner/platform/broken_pipe.hpp"
-
-namespace runner::platform {
-
-// No such signal: a write to a closed pipe already fails with an error there.
-void ignore_broken_pipe_signal() {}
-
-}  // namespace runner::platform

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "platform/pipe_name.hpp"
+#include "platform/processors.hpp"
+#include "platform/threads.hpp"
+#include "platform/wide_text.hpp"
+
+namespace platform {
+namespace {
+
+TEST(PipeName, MarksOnlyMsysAndCygwinPseudoTerminals) {
+    struct Case {
+        std::u16string_view name;
+        bool terminal;
+    };
+    const Case cases[] = {
+        {u"\\msys-1888ae32e00d56aa-pty0-to-master", true},
+        {u"\\cygwin-e022582115c10879-pty3-from-master", true},
+        {u"\\msys-1888ae32e00d56aa-pipe-0x12", false},  // an MSYS pipe, not a terminal
+        {u"\\some-other-pty0", false},
+        {u"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(is_msys_pty_pipe_name(c.name), c.terminal) << std::string(c.name.begin(), c.name.end());
+    }
+}
+
+TEST(WideText, RoundTripsEveryPlane) {
+    const std::string text = "a\xC3\xA9\xE2\x9C\x93\xF0\x9F\x98\x80";  // a é ✓ 😀
+    const std::u16string wide = utf16_from_utf8(text);
+    EXPECT_EQ(wide, (std::u16string{u'a', 0x00E9, 0x2713, 0xD83D, 0xDE00}));
+    EXPECT_EQ(utf8_from_utf16(wide), text);
+}
+
+TEST(WideText, BrokenInputBecomesReplacementCharacters) {
+    EXPECT_EQ(utf16_from_utf8("x\xFFy"), (std::u16string{u'x', 0xFFFD, u'y'}));
+    // A lone surrogate at either end, and a low one before a high one.
+    EXPECT_EQ(utf8_from_utf16(std::u16string{0xD800}), "\xEF\xBF\xBD");
+    EXPECT_EQ(utf8_from_utf16(std::u16string{0xDC00, 0xD800, u'z'}), "\xEF\xBF\xBD\xEF\xBF\xBDz");
+}
+
+void record_id(void* out) {
+    *static_cast<std::uint64_t*>(out) = current_thread_id();
+}
+
+TEST(Threads, StartedThreadRunsWithItsOwnIdAndIsJoined) {
+    std::uint64_t seen = 0;
+    const ThreadStart started = start_thread(record_id, &seen, 1);  // raised to the system's minimum
+    ASSERT_TRUE(started.thread) << started.refusal;
+    join_thread(*started.thread);
+    EXPECT_NE(seen, 0u);
+    EXPECT_NE(seen, current_thread_id());
+    EXPECT_GE(available_processors(), 1u);
+}
+
+void record_stack_place(void* out) {
+    const int local = 0;
+    *static_cast<std::uintptr_t*>(out) = reinterpret_cast<std::uintptr_t>(&local);
+}
+
+// A kept stack must never serve two live threads, and should serve the next one.
+TEST(Threads, KeptStackServesTheNextThreadButNeverTwoAtOnce) {
+    constexpr std::size_t size = 64 * 1024;
+    const auto same_stack = [](std::uintptr_t a, std::uintptr_t b) { return (a > b ? a - b : b - a) < size; };
+    ThreadStacks stacks;
+    std::uintptr_t first = 0;
+    std::uintptr_t second = 0;
+    std::uintptr_t third = 0;
+    const ThreadStart one = start_thread(record_stack_place, &first, size, &stacks);
+    const ThreadStart two = start_thread(record_stack_place, &second, size, &stacks);
+    ASSERT_TRUE(one.thread && two.thread);
+    join_thread(*one.thread, &stacks);
+    join_thread(*two.thread, &stacks);
+    EXPECT_FALSE(same_stack(first, second));
+    const ThreadStart three = start_thread(record_stack_place, &third, size, &stacks);
+    ASSERT_TRUE(three.thread);
+    join_thread(*three.thread, &stacks);
+#if !defined(_WIN32) && !defined(__SANITIZE_THREAD__)  // there the system makes every stack
+    EXPECT_TRUE(same_stack(third, first) || same_stack(third, second));
+#endif
+}
+
+}  // namespace
+}  // namespace platform
