@@ -34,6 +34,7 @@ inline constexpr Dword std_error_handle = static_cast<Dword>(-12);
 inline constexpr int file_name_info_class = 2;
 inline constexpr Dword infinite = 0xFFFFFFFF;
 inline constexpr unsigned code_page_utf8 = 65001;
+inline constexpr Dword error_environment_variable_not_found = 203;
 
 extern "C" {
 __declspec(dllimport) Handle __stdcall GetStdHandle(Dword which);
@@ -51,6 +52,10 @@ __declspec(dllimport) Dword __stdcall GetActiveProcessorCount(unsigned short gro
 __declspec(dllimport) wchar_t* __stdcall GetCommandLineW();
 __declspec(dllimport) wchar_t** __stdcall CommandLineToArgvW(const wchar_t* command_line, int* count);
 __declspec(dllimport) void* __stdcall LocalFree(void* memory);
+__declspec(dllimport) Dword
+    __stdcall GetEnvironmentVariableW(const wchar_t* name, wchar_t* buffer, Dword size);
+__declspec(dllimport) Dword __stdcall GetLastError();
+__declspec(dllimport) void __stdcall SetLastError(Dword error);
 // The C runtime's own.
 std::uintptr_t _beginthreadex(void* security, unsigned stack_size, unsigned(__stdcall* start)(void*),
                               void* argument, unsigned flags, unsigned* thread_id);

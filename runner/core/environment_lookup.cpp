@@ -1,17 +1,12 @@
 #include "runner/core/environment_lookup.hpp"
 
-#include <cstdlib>
-
+#include "platform/environment.hpp"
 #include "text/utf8.hpp"
 
 namespace runner {
 
 EnvLookup process_environment() {
-    return [](std::string_view name) -> std::optional<std::string> {
-        const char* value = std::getenv(std::string(name).c_str());
-        if (value == nullptr) return std::nullopt;
-        return std::string(value);
-    };
+    return [](std::string_view name) { return platform::environment_variable(name); };
 }
 
 std::optional<std::string> read_text_variable(const EnvLookup& env, std::string_view name) {
