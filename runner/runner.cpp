@@ -16,6 +16,7 @@
 #include "platform/standard_streams.hpp"
 #include "runner/console/log_file.hpp"
 #include "runner/core/output_sink.hpp"
+#include "runner/core/report_fan_out.hpp"
 #include "runner/execution/capture.hpp"
 #include "runner/execution/failure_report.hpp"
 #include "runner/execution/farm_markers.hpp"
@@ -97,33 +98,41 @@ void write_logfile_warning(const RunSettings& settings, OutputSink& out) {
     if (IoStatus error = out.write(warning->text)) io_error_stop(*error);
 }
 
-std::unique_ptr<console::LogFile> open_log(const RunSettings& settings) {
-    if (!settings.logfile) return nullptr;
+// The log file, when asked for, as one more output.
+void add_log(const RunSettings& settings, std::vector<std::unique_ptr<ReportFormatter>>& outputs) {
+    if (!settings.logfile) return;
     auto created = console::LogFile::create(*settings.logfile);
     if (auto* error = std::get_if<IoError>(&created)) io_error_stop(*error);
-    return std::move(std::get<std::unique_ptr<console::LogFile>>(created));
+    outputs.push_back(std::move(std::get<std::unique_ptr<console::LogFile>>(created)));
 }
 
 void list(std::span<const CheckDescriptor> registry, const RunSettings& settings, OutputSink& out) {
-    const auto formatter = make_listing_formatter(out, settings, longest_name(registry));
-    const std::unique_ptr<console::LogFile> log = open_log(settings);
-    if (IoStatus error = list_checks(registry, settings, *formatter, log.get())) {
-        io_error_stop(*error);
-    }
+    std::vector<std::unique_ptr<ReportFormatter>> outputs;
+    outputs.push_back(make_listing_formatter(out, settings, longest_name(registry)));
+    add_log(settings, outputs);
+    ReportFanOut listing(std::move(outputs));
+    if (IoStatus error = list_checks(registry, settings, listing)) io_error_stop(*error);
 }
 
+// The outputs are opened in the order their failures are reported: the JUnit file, then the
+// log file. Each result is logged before the console shows it.
 void run(std::span<const CheckDescriptor> registry, const RunSettings& settings, std::size_t workers,
          OutputSink& out, const EnvLookup& env) {
-    std::unique_ptr<ReportFormatter> formatter =
+    std::unique_ptr<ReportFormatter> console =
         make_run_formatter(out, settings, longest_name(registry), workers > 1, env);
+    std::unique_ptr<ReportFormatter> junit;
     if (settings.junit_file) {
-        auto opened = JunitFileReport::open(std::move(formatter), *settings.junit_file, settings.show_output);
+        auto opened = JunitFileReport::open(*settings.junit_file, settings.show_output);
         if (const auto* error = std::get_if<IoError>(&opened)) io_error_stop(*error);
-        formatter = std::move(std::get<std::unique_ptr<JunitFileReport>>(opened));
+        junit = std::move(std::get<std::unique_ptr<JunitFileReport>>(opened));
     }
-    const std::unique_ptr<console::LogFile> log = open_log(settings);
+    std::vector<std::unique_ptr<ReportFormatter>> outputs;
+    add_log(settings, outputs);
+    outputs.push_back(std::move(console));
+    if (junit) outputs.push_back(std::move(junit));
+    ReportFanOut report(std::move(outputs));
     WorkerStack stack(env);
-    const auto verdict = run_checks(registry, settings, workers, stack, *formatter, log.get());
+    const auto verdict = run_checks(registry, settings, workers, stack, report);
     if (const auto* error = std::get_if<IoError>(&verdict)) {
         io_error_stop(*error);
     }

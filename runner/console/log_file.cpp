@@ -40,11 +40,11 @@ LogFile::~LogFile() {
     platform::close_log_file(fd_);
 }
 
-IoStatus LogFile::check_finished(const CompletedCheck& check) {
+IoStatus LogFile::check_finished(const CompletedCheck& check, const RunState&) {
     return write_line(log_line(check));
 }
 
-IoStatus LogFile::check_listed(const CheckDescriptor& check, std::string_view kind_word) {
+IoStatus LogFile::check_discovered(const CheckDescriptor& check, std::string_view kind_word) {
     return write_line(std::string(kind_word) + ' ' + std::string(check.name));
 }
 

@@ -1,4 +1,5 @@
 // The optional log file: one line per result (or per listed check), created before the first.
+// One of the run's outputs beside the console report; it has no verdict of its own.
 #pragma once
 
 #include <chrono>
@@ -9,11 +10,10 @@
 #include <variant>
 
 #include "runner/core/report_formatter.hpp"
-#include "runner/core/result_log.hpp"
 
 namespace runner::console {
 
-class LogFile final : public ResultLog {
+class LogFile final : public ReportFormatter {
 public:
     // Creates the file, truncating an existing one.
     [[nodiscard]] static std::variant<std::unique_ptr<LogFile>, IoError> create(const std::string& path);
@@ -21,9 +21,15 @@ public:
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
-    [[nodiscard]] IoStatus check_finished(const CompletedCheck& check) override;
+    IoStatus run_started(const RunStart&) override { return {}; }
+    IoStatus check_started(const CheckDescriptor&) override { return {}; }
+    IoStatus check_timed_out(const CheckDescriptor&) override { return {}; }
+    IoStatus check_finished(const CompletedCheck& check, const RunState& state) override;
+    [[nodiscard]] std::variant<bool, IoError> run_finished(const RunState&) override { return true; }
+    IoStatus discovery_started() override { return {}; }
     // "test name" or "benchmark name"
-    [[nodiscard]] IoStatus check_listed(const CheckDescriptor& check, std::string_view kind_word) override;
+    IoStatus check_discovered(const CheckDescriptor& check, std::string_view kind_word) override;
+    IoStatus discovery_finished(const DiscoveryCounts&) override { return {}; }
 
 private:
     [[nodiscard]] IoStatus write_line(std::string_view line);

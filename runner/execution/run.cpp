@@ -55,12 +55,11 @@ void count(const CompletedCheck& check, RunState& state) {
 // The coordinator's side of a run: what is running, the notices due, the state, the outputs.
 class Coordinator {
 public:
-    Coordinator(const RunSettings& settings, WorkerStack& stack, ReportFormatter& formatter, ResultLog* log,
+    Coordinator(const RunSettings& settings, WorkerStack& stack, ReportFormatter& formatter,
                 std::chrono::nanoseconds notice_after, NoticeClock notice_clock)
         : settings_(settings),
           stack_(stack),
           formatter_(formatter),
-          log_(log),
           notice_after_(notice_after),
           notice_clock_(notice_clock),
           channel_(std::make_shared<CompletionChannel>()) {
@@ -149,9 +148,6 @@ private:
     }
 
     IoStatus report(const CompletedCheck& check) {
-        if (log_ != nullptr) {
-            if (IoStatus error = log_->check_finished(check)) return error;
-        }
         if (IoStatus error = formatter_.check_finished(check, state_)) return error;
         count(check, state_);
         return {};
@@ -166,7 +162,6 @@ private:
     const RunSettings& settings_;
     WorkerStack& stack_;
     ReportFormatter& formatter_;
-    ResultLog* log_;
     std::chrono::nanoseconds notice_after_;
     NoticeClock notice_clock_;
     CheckRunOptions options_;
@@ -192,14 +187,13 @@ void split_benchmarks(std::vector<CheckDescriptor>& checks, std::vector<CheckDes
 
 std::variant<bool, IoError> run_checks(std::span<const CheckDescriptor> registry, const RunSettings& settings,
                                        std::size_t workers, WorkerStack& stack, ReportFormatter& formatter,
-                                       ResultLog* log, std::chrono::nanoseconds notice_after,
-                                       NoticeClock notice_clock) {
+                                       std::chrono::nanoseconds notice_after, NoticeClock notice_clock) {
     const auto run_started = Clock::now();
     Selection selection = select_checks(registry, settings);
     const std::optional<std::uint64_t> seed = shuffle_seed(settings);
     if (IoStatus error = formatter.run_started({selection.checks.size(), seed})) return *error;
 
-    Coordinator coordinator(settings, stack, formatter, log, notice_after, notice_clock);
+    Coordinator coordinator(settings, stack, formatter, notice_after, notice_clock);
     RunState& state = coordinator.state();
     state.total = selection.checks.size();
     state.filtered_out = selection.filtered_out;
@@ -217,7 +211,7 @@ std::variant<bool, IoError> run_checks(std::span<const CheckDescriptor> registry
 }
 
 IoStatus list_checks(std::span<const CheckDescriptor> registry, const RunSettings& settings,
-                     ReportFormatter& formatter, ResultLog* log) {
+                     ReportFormatter& formatter) {
     const Selection selection = select_checks(registry, settings);
     if (IoStatus error = formatter.discovery_started()) return error;
     DiscoveryCounts counts;
@@ -227,11 +221,6 @@ IoStatus list_checks(std::span<const CheckDescriptor> registry, const RunSetting
         ++(bench ? counts.benchmarks : counts.tests);
         if (check.ignore) ++counts.ignored;
         if (IoStatus error = formatter.check_discovered(check, kind_word)) return error;
-        if (log != nullptr) {
-            if (IoStatus error = log->check_listed(check, kind_word)) {
-                return error;
-            }
-        }
     }
     return formatter.discovery_finished(counts);
 }

@@ -1,5 +1,5 @@
-// The console report and, besides it, the JUnit document in a file, for a test farm that reads
-// the file while a person reads the console.
+// The JUnit document in a file beside the console report, for a test farm that reads the file
+// while a person reads the console.
 #pragma once
 
 #include <chrono>
@@ -15,35 +15,29 @@
 
 namespace runner {
 
-// Every event goes to `console` unchanged, so the console report is the same byte for byte;
-// the run's verdict is the console formatter's. The file is opened once, before the run, so an
+// One of the run's outputs. The file is opened once, before the run, so an
 // unwritable path stops the run before any check, and the document is put there whole at run
 // finish (see platform::DocumentFile); a run that dies leaves the path as it was. A check
 // without an execution time of its own is timed from its start to its result.
 class JunitFileReport final : public ReportFormatter {
 public:
-    [[nodiscard]] static std::variant<std::unique_ptr<JunitFileReport>, IoError> open(
-        std::unique_ptr<ReportFormatter> console, const std::string& path, bool show_output);
+    [[nodiscard]] static std::variant<std::unique_ptr<JunitFileReport>, IoError> open(const std::string& path,
+                                                                                      bool show_output);
 
     IoStatus run_started(const RunStart& start) override;
     IoStatus check_started(const CheckDescriptor& check) override;
     IoStatus check_timed_out(const CheckDescriptor& check) override;
     IoStatus check_finished(const CompletedCheck& check, const RunState& state) override;
     [[nodiscard]] std::variant<bool, IoError> run_finished(const RunState& state) override;
-    // A listing has no JUnit document: these go to the console only.
+    // A listing has no JUnit document.
     IoStatus discovery_started() override;
     IoStatus check_discovered(const CheckDescriptor& check, std::string_view kind_word) override;
     IoStatus discovery_finished(const DiscoveryCounts& counts) override;
 
 private:
-    JunitFileReport(std::unique_ptr<ReportFormatter> console, std::string path, platform::DocumentFile file,
-                    bool show_output)
-        : console_(std::move(console)),
-          path_(std::move(path)),
-          file_(std::move(file)),
-          junit_(document_, show_output) {}
+    JunitFileReport(std::string path, platform::DocumentFile file, bool show_output)
+        : path_(std::move(path)), file_(std::move(file)), junit_(document_, show_output) {}
 
-    std::unique_ptr<ReportFormatter> console_;
     std::string path_;
     platform::DocumentFile file_;
     MemorySink document_;

@@ -103,7 +103,7 @@ protected:
 
 TEST_F(RunChecks, SerialRunReportsEachCheckBeforeStartingTheNext) {
     const CheckDescriptor registry[] = {check("a", passes), check("b", fails), check("c", passes)};
-    const auto verdict = run_checks(registry, settings, 1, stack, formatter, nullptr);
+    const auto verdict = run_checks(registry, settings, 1, stack, formatter);
     EXPECT_EQ(std::get<bool>(verdict), false);
     EXPECT_EQ(formatter.events, (std::vector<std::string>{"run_started 3", "started a", "finished a " + ok,
                                                           "started b", "finished b " + failed, "started c",
@@ -119,7 +119,7 @@ TEST_F(RunChecks, SerialRunReportsEachCheckBeforeStartingTheNext) {
 TEST_F(RunChecks, FailFastStartsNothingAfterTheFirstFailure) {
     settings.fail_fast = true;
     const CheckDescriptor registry[] = {check("a", fails), check("b", passes)};
-    (void)run_checks(registry, settings, 1, stack, formatter, nullptr);
+    (void)run_checks(registry, settings, 1, stack, formatter);
     EXPECT_EQ(formatter.events, (std::vector<std::string>{"run_started 2", "started a",
                                                           "finished a " + failed, "run_finished"}));
 }
@@ -128,13 +128,13 @@ TEST_F(RunChecks, IgnoredChecksNeverRun) {
     CheckDescriptor skipped = check("skipped", never_called);
     skipped.ignore = true;
     const CheckDescriptor registry[] = {skipped, check("runs", passes)};
-    (void)run_checks(registry, settings, 4, stack, formatter, nullptr);
+    (void)run_checks(registry, settings, 4, stack, formatter);
     EXPECT_EQ(formatter.final_state.ignored, 1u);
     EXPECT_EQ(formatter.final_state.passed, 1u);
 
     RecordingFormatter nothing_runs;
     settings.run_checks = false;
-    const auto verdict = run_checks(registry, settings, 4, stack, nothing_runs, nullptr);
+    const auto verdict = run_checks(registry, settings, 4, stack, nothing_runs);
     EXPECT_TRUE(std::get<bool>(verdict));
     EXPECT_EQ(nothing_runs.final_state.ignored, 2u);
 }
@@ -143,7 +143,7 @@ TEST_F(RunChecks, FailedWithMessageAddsANoteToTheOutput) {
     CheckDescriptor must_fail = check("must_fail", passes);
     must_fail.should_fail = {ShouldFailMode::Yes, {}};
     const CheckDescriptor registry[] = {must_fail};
-    (void)run_checks(registry, settings, 1, stack, formatter, nullptr);
+    (void)run_checks(registry, settings, 1, stack, formatter);
     ASSERT_EQ(formatter.final_state.failures.size(), 1u);
     EXPECT_EQ(formatter.final_state.failures[0].output, "note: test did not panic as expected");
 }
@@ -151,8 +151,7 @@ TEST_F(RunChecks, FailedWithMessageAddsANoteToTheOutput) {
 TEST_F(RunChecks, LongRunningNoticeOnceAndOnlyInParallelRuns) {
     const CheckDescriptor registry[] = {check("slow", waits_for_its_notice), check("quick", passes)};
     clock_readings = {};
-    (void)run_checks(registry, settings, 2, stack, formatter, nullptr, std::chrono::milliseconds(250),
-                     year_on_clock);
+    (void)run_checks(registry, settings, 2, stack, formatter, std::chrono::milliseconds(250), year_on_clock);
     const auto at = [&](const std::string& event) {
         return std::find(formatter.events.begin(), formatter.events.end(), event) - formatter.events.begin();
     };
@@ -164,7 +163,7 @@ TEST_F(RunChecks, LongRunningNoticeOnceAndOnlyInParallelRuns) {
     const CheckDescriptor serial_registry[] = {check("slow", passes)};
     RecordingFormatter serial;
     clock_readings = {};
-    (void)run_checks(serial_registry, settings, 1, stack, serial, nullptr, std::chrono::milliseconds(250),
+    (void)run_checks(serial_registry, settings, 1, stack, serial, std::chrono::milliseconds(250),
                      year_on_clock);
     EXPECT_EQ(std::count(serial.events.begin(), serial.events.end(), "timed_out slow"), 0);
 }
@@ -198,9 +197,9 @@ TEST_F(RunChecks, StackSizeIsReadOnceByTheCoordinatorForEveryWorker) {
     worker_stacks.clear();
     const CheckDescriptor registry[] = {check("a", notes_its_stack), check("b", notes_its_stack),
                                         check("c", notes_its_stack), check("d", notes_its_stack)};
-    (void)run_checks(registry, settings, 3, asked, formatter, nullptr);
+    (void)run_checks(registry, settings, 3, asked, formatter);
     RecordingFormatter serial;
-    (void)run_checks(registry, settings, 1, asked, serial, nullptr);
+    (void)run_checks(registry, settings, 1, asked, serial);
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(reader, std::this_thread::get_id());
     EXPECT_EQ(worker_stacks, std::vector<std::size_t>(8, 4u * 1024 * 1024));
