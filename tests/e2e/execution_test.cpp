@@ -246,7 +246,7 @@ TEST(CheckProgram, RunnerStopsNameTheirPlaceInTheProject) {
         {{"-X", "unstable-options", "--report-time"},
          {{"CHECK_UNSTABLE", "1"}, {"CHECK_TIME_DOC", "5"}},
          "runner/options/environment.cpp"},
-        {{}, {{"CHECK_THREADS", "x"}}, "runner/worker_count.cpp"},
+        {{}, {{"CHECK_THREADS", "x"}}, "runner/options/environment.cpp"},
     };
     for (const auto& [args, environment, place] : stops) {
         SCOPED_TRACE(place);
