@@ -1,5 +1,7 @@
 #include "runner/options/environment_table.hpp"
 
+#include "runner/options/option_errors.hpp"
+
 namespace runner {
 namespace {
 
@@ -43,6 +45,10 @@ constexpr std::size_t rows_with(VariableRule rule, ReadMoment when) {
 static_assert(rows_with(VariableRule::ShardCount, ReadMoment::SettingsDone) == 1 &&
                   rows_with(VariableRule::ShardPosition, ReadMoment::SettingsDone) == 1,
               "the two shard variables are read together");
+
+// The refusals of the unstable options tell the user which variable opens them.
+static_assert(option_errors::unstable_ending.find(variable_spec(Variable::UnstableGate).name) !=
+              std::string_view::npos);
 
 }  // namespace
 }  // namespace runner
