@@ -16,19 +16,13 @@
 #include "runner/core/check.hpp"
 #include "runner/options/environment_table.hpp"
 #include "runner/options/runner_options.hpp"
+#include "tests/unit/runner/options/environment_fixture.hpp"
 
 namespace runner {
 namespace {
 
-using Environment = std::map<std::string, std::string, std::less<>>;
-
-EnvLookup lookup_in(const Environment& environment) {
-    return [&environment](std::string_view name) -> std::optional<std::string> {
-        const auto found = environment.find(name);
-        if (found == environment.end()) return std::nullopt;
-        return found->second;
-    };
-}
+using testing_environment::Environment;
+using testing_environment::lookup_in;
 
 std::string shown(const std::optional<std::string>& value) {
     return value ? "'" + *value + "'" : "-";
