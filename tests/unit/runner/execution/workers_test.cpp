@@ -171,7 +171,3 @@ TEST(StartCheck, RunsOnANamedThreadAndArrivesOnTheChannel) {
 
 }  // namespace
 }  // namespace runner
-
-namespace runner {
-namespace {}  // namespace
-}  // namespace runner
