@@ -5,7 +5,8 @@
 #   grammar, and none of them the runner or the system layer.
 #   platform (the system layer) uses text alone.
 #   Inside runner/: platform <- core <- options, execution, console, reports <- the wiring;
-#   terminfo/ is pure and includes nothing of ours; console/ may use it.
+#   terminfo/ is pure and includes nothing of ours; console/ may use it. Only options/ reads the
+#   environment: execution/ and console/ never include the lookup.
 cmake_minimum_required(VERSION 3.25)
 
 # Each layer: the folder it covers, then (comma-separated) the include prefixes it may use. A prefix is matched
@@ -21,7 +22,10 @@ set(layers
     "runner/execution|runner/execution,runner/core,platform,text"
     "runner/console|runner/console,runner/core,runner/terminfo,platform,text"
     "runner/reports|runner/reports,runner/core,platform,text")
-# Headers that a layer may reach by its prefixes but must still not include.
+# Headers that a layer may reach by its prefixes but must still not include: execution/ and
+# console/ are handed the environment's values by options/, and never read it themselves.
+set(forbidden_runner/execution runner/core/environment_lookup.hpp platform/environment.hpp)
+set(forbidden_runner/console runner/core/environment_lookup.hpp platform/environment.hpp)
 
 # The project's folders that sources include by path; other includes are the system's.
 set(project_folders text arg_parser command_line platform runner tools bench tests examples)

@@ -11,12 +11,12 @@ namespace runner {
 
 std::unique_ptr<ReportFormatter> make_run_formatter(OutputSink& out, const RunSettings& settings,
                                                     std::size_t max_name_length, bool parallel,
-                                                    const EnvLookup& env) {
+                                                    const ColourEnvironment& colour) {
     using namespace console;
     const auto palette = [&] {
-        const bool colour = should_colour(settings.color, settings.no_capture, platform::stdout_is_terminal(),
-                                          no_colour_requested(env));
-        return make_palette(colour, terminal_env(env));
+        const bool use_colour = should_colour(settings.color, settings.no_capture,
+                                              platform::stdout_is_terminal(), colour.no_colour_requested);
+        return make_palette(use_colour, colour.terminal);
     };
     switch (settings.format) {
         case OutputFormat::Pretty:

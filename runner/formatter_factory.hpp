@@ -7,14 +7,15 @@
 #include "runner/core/output_sink.hpp"
 #include "runner/core/report_formatter.hpp"
 #include "runner/core/run_settings.hpp"
-#include "runner/options/runner_options.hpp"
+#include "runner/core/terminal_env.hpp"
 
 namespace runner {
 
-// `parallel`: more than one worker. Colour is decided here, once per run.
+// `parallel`: more than one worker. Colour is decided here, once per run, from the settings and
+// what the environment said about colour.
 std::unique_ptr<ReportFormatter> make_run_formatter(OutputSink& out, const RunSettings& settings,
                                                     std::size_t max_name_length, bool parallel,
-                                                    const EnvLookup& env);
+                                                    const ColourEnvironment& colour);
 
 // Terse for terse, json for json, pretty for pretty and junit; never coloured.
 std::unique_ptr<ReportFormatter> make_listing_formatter(OutputSink& out, const RunSettings& settings,

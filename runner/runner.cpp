@@ -24,8 +24,11 @@
 #include "runner/execution/run.hpp"
 #include "runner/execution/workers.hpp"
 #include "runner/formatter_factory.hpp"
+#include "runner/options/environment.hpp"
+#include "runner/options/environment_table.hpp"
 #include "runner/options/logfile_warning.hpp"
 #include "runner/options/runner_options.hpp"
+#include "runner/options/shared_outputs.hpp"
 #include "runner/reports/junit_file.hpp"
 #include "runner/worker_count.hpp"
 #include "text/quoted.hpp"
@@ -34,6 +37,9 @@
 namespace runner {
 
 namespace {
+
+// The hint of the first failure report names the variable that asks for a stack trace.
+static_assert(backtrace_hint.find(variable_spec(Variable::Backtrace).name) != std::string_view::npos);
 
 // Ends the run with `status` once the run's own scope is left (see run_registry), so that what
 // the run placed for its orderly end, the test farm's marker, is cleared on the way.
@@ -119,7 +125,7 @@ void list(std::span<const CheckDescriptor> registry, const RunSettings& settings
 void run(std::span<const CheckDescriptor> registry, const RunSettings& settings, std::size_t workers,
          OutputSink& out, const EnvLookup& env) {
     std::unique_ptr<ReportFormatter> console =
-        make_run_formatter(out, settings, longest_name(registry), workers > 1, env);
+        make_run_formatter(out, settings, longest_name(registry), workers > 1, read_colour_environment(env));
     std::unique_ptr<ReportFormatter> junit;
     if (settings.junit_file) {
         auto opened = JunitFileReport::open(*settings.junit_file, settings.show_output);
@@ -131,7 +137,9 @@ void run(std::span<const CheckDescriptor> registry, const RunSettings& settings,
     outputs.push_back(std::move(console));
     if (junit) outputs.push_back(std::move(junit));
     ReportFanOut report(std::move(outputs));
-    WorkerStack stack(env);
+    // Settled before the first worker starts; reading it before the run starts changes nothing
+    // that can be seen, and no worker reads the environment.
+    WorkerStack stack(read_worker_stack_size(env));
     const auto verdict = run_checks(registry, settings, workers, stack, report);
     if (const auto* error = std::get_if<IoError>(&verdict)) {
         io_error_stop(*error);
@@ -196,7 +204,7 @@ void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv)
     const PrematureExitMarker marker = place_farm_markers(settings);
     // Settled before anything reaches standard output, so an unusable CHECK_THREADS stops the
     // runner with nothing half-written.
-    const std::size_t workers = settings.list ? 1 : worker_count(settings, env);
+    const std::size_t workers = settings.list ? 1 : worker_count(settings, read_thread_count(env, settings));
     write_logfile_warning(settings, out);
     if (settings.list) {
         list(registry, settings, out);

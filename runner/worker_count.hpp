@@ -2,14 +2,14 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include "runner/core/run_settings.hpp"
-#include "runner/options/runner_options.hpp"
 
 namespace runner {
 
-// `test_threads`, else CHECK_THREADS (a positive decimal, "+" allowed; anything else throws
-// runner::Failure), else the processors this process may run on (at least 1).
-std::size_t worker_count(const RunSettings& settings, const EnvLookup& env);
+// `test_threads`, else `thread_variable` (the count CHECK_THREADS gave, see
+// read_thread_count), else the processors this process may run on (at least 1).
+std::size_t worker_count(const RunSettings& settings, std::optional<std::size_t> thread_variable);
 
 }  // namespace runner

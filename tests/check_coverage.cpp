@@ -11,6 +11,7 @@
 #include "platform/log_descriptor.hpp"
 #include "runner/core/environment_lookup.hpp"
 #include "runner/core/output_sink.hpp"
+#include "runner/options/environment.hpp"
 #include "runner/runner.hpp"
 
 namespace check_coverage {
@@ -87,9 +88,8 @@ runner::BodyOutcome run_recorded(Recordings& recordings, std::size_t index, runn
 }
 
 Recordings* start_recordings(std::size_t count) {
-    std::optional<std::string> path =
-        runner::read_text_variable(runner::process_environment(), "CHECK_GRAMMAR_COVERAGE");
-    if (!path || path->empty()) return nullptr;
+    std::optional<std::string> path = runner::grammar_coverage_file(runner::process_environment());
+    if (!path) return nullptr;
     return new Recordings(std::move(*path), count);
 }
 

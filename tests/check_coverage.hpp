@@ -26,8 +26,8 @@ arg_parser::Coverage* current();
 // The recordings of one run, one slot per check, and the file they go to.
 struct Recordings;
 
-// The recordings for `count` checks when CHECK_GRAMMAR_COVERAGE names a file (read through the
-// runner's environment lookup; unset, empty or not UTF-8 is off), else none. Never freed: a
+// The recordings for `count` checks when CHECK_GRAMMAR_COVERAGE names a file (read by the
+// runner's reading of it; unset, empty or not UTF-8 is off), else none. Never freed: a
 // worker the runner gave up on may still write its slot as the process ends.
 Recordings* start_recordings(std::size_t count);
 

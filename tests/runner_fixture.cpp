@@ -17,6 +17,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/environment.hpp"
 #include "runner/execution/assertions.hpp"
 #include "runner/execution/bencher.hpp"
 #include "runner/execution/capture.hpp"
@@ -203,10 +204,10 @@ BodyOutcome stack_neighbour() {
 
 // Another file takes the marker's place while the run goes on; the runner must leave it there.
 BodyOutcome marker_replaced() {
-    const char* const marker = std::getenv("TEST_PREMATURE_EXIT_FILE");
-    if (marker == nullptr) return "TEST_PREMATURE_EXIT_FILE is not set";
-    std::remove(marker);
-    std::ofstream(marker) << "someone else's\n";
+    const std::optional<std::string> marker = platform::environment_variable("TEST_PREMATURE_EXIT_FILE");
+    if (!marker) return "TEST_PREMATURE_EXIT_FILE is not set";
+    std::remove(marker->c_str());
+    std::ofstream(*marker) << "someone else's\n";
     return {};
 }
 
@@ -340,7 +341,7 @@ void operator delete(void* memory, std::size_t) noexcept {
 }
 
 int main(int argc, char** argv) {
-    if (std::getenv("RUNNER_FIXTURE_HAZARDS") != nullptr) {
+    if (platform::environment_variable("RUNNER_FIXTURE_HAZARDS")) {
         runner::run_registry(hazard_registry, argc, argv);
     } else {
         runner::run_registry(registry, argc, argv);

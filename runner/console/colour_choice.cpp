@@ -25,21 +25,6 @@ bool should_colour(ColourChoice choice, bool no_capture, bool stdout_is_terminal
     return false;
 }
 
-bool no_colour_requested(const EnvLookup& env) {
-    const auto value = env("NO_COLOR");
-    return value && !value->empty();
-}
-
-TerminalEnv terminal_env(const EnvLookup& env) {
-    return TerminalEnv{
-        .term = read_text_variable(env, "TERM"),
-        .terminfo = env("TERMINFO"),
-        .terminfo_dirs = read_text_variable(env, "TERMINFO_DIRS"),
-        .home = env("HOME"),
-        .msyscon = read_text_variable(env, "MSYSCON"),
-    };
-}
-
 std::unique_ptr<Palette> make_palette(bool use_colour, const TerminalEnv& env) {
     if (!use_colour) return no_colour();
     if (env.term) {

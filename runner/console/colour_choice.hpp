@@ -6,7 +6,6 @@
 #include <string>
 
 #include "runner/console/palette.hpp"
-#include "runner/core/environment_lookup.hpp"
 #include "runner/core/run_settings.hpp"
 #include "runner/core/terminal_env.hpp"
 
@@ -15,12 +14,6 @@ namespace runner::console {
 // auto colours only when output is not left to the checks, goes to a terminal and the user has
 // not asked for no colour; always and never are not swayed by any of these.
 bool should_colour(ColourChoice choice, bool no_capture, bool stdout_is_terminal, bool no_colour_requested);
-
-// NO_COLOR set to any value but the empty text, the common convention for a standing request.
-bool no_colour_requested(const EnvLookup& env);
-
-// The variables that choose the terminal description, from the environment.
-TerminalEnv terminal_env(const EnvLookup& env);
 
 // The terminal's description when one is found (TERM), else the mintty description (MSYSCON),
 // else on Windows the console; no colour when `use_colour` is false or nothing serves.

@@ -32,6 +32,9 @@ struct TimeOptions {
 // The thresholds that apply to a check of `kind`.
 const TimeThreshold& threshold_for(const TimeOptions& options, CheckKind kind);
 
+// The stack of every worker thread unless CHECK_MIN_STACK asks for another.
+inline constexpr std::size_t default_worker_stack_size = 2 * 1024 * 1024;
+
 // A test farm's share of the selection: every `total`-th check, beginning with the `index`-th.
 struct Shard {
     std::uint64_t index = 0;

@@ -17,4 +17,11 @@ struct TerminalEnv {
     std::optional<std::string> msyscon{};
 };
 
+// What the environment says about colour, read once when a run's report formatter is made.
+struct ColourEnvironment {
+    // NO_COLOR set to anything but the empty text: a standing request for no colour.
+    bool no_colour_requested = false;
+    TerminalEnv terminal{};
+};
+
 }  // namespace runner

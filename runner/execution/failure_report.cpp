@@ -32,11 +32,6 @@ std::atomic<bool> backtrace_wanted{false};
 
 }  // namespace
 
-bool backtrace_requested_by(const EnvLookup& env) {
-    const std::optional<std::string> value = env(backtrace_variable);
-    return value && !value->empty() && *value != "0";
-}
-
 void set_backtrace_requested(bool requested) {
     backtrace_wanted.store(requested);
 }

@@ -8,7 +8,6 @@
 
 #include "platform/stack_trace.hpp"
 #include "runner/core/check.hpp"
-#include "runner/core/environment_lookup.hpp"
 #include "runner/core/failure_location.hpp"
 
 namespace runner {
@@ -37,11 +36,6 @@ std::string failure_report_text(std::string_view thread, long thread_id, const F
 
 inline constexpr std::string_view backtrace_hint =
     "note: run with `CHECK_BACKTRACE=1` environment variable to display a backtrace\n";
-
-inline constexpr std::string_view backtrace_variable = "CHECK_BACKTRACE";
-
-// CHECK_BACKTRACE set to anything but the empty text or "0".
-bool backtrace_requested_by(const EnvLookup& env);
 
 // Whether failure reports carry a stack trace in place of the hint: one setting for the whole
 // process, because reports are written on worker threads, which must not read the environment.

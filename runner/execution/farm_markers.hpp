@@ -1,7 +1,6 @@
 // The files by which a test farm follows a run: the shard status file, touched when a sharded
 // run starts, and the premature-exit marker, present from the start until the run's orderly end,
-// so that a marker left behind tells the farm the process died instead of ending. And the rule
-// that no two outputs of a run share a file.
+// so that a marker left behind tells the farm the process died instead of ending.
 #pragma once
 
 #include <optional>
@@ -16,12 +15,6 @@ namespace runner {
 
 // Touches the file when the settings name one.
 [[nodiscard]] IoStatus touch_shard_status_file(const RunSettings& settings);
-
-// Standard output, standard error (which may share a file with each other, as on a terminal),
-// the log file and the farm files this run writes: when two of them are the same file (same
-// device and inode, or the same path for files not there yet), the message that refuses the
-// run, naming both; one output would otherwise overwrite or delete another.
-std::optional<std::string> shared_output_refusal(const RunSettings& settings);
 
 class PrematureExitMarker {
 public:

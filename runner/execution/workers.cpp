@@ -2,7 +2,6 @@
 
 #include <cxxabi.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -18,7 +17,6 @@
 #include "runner/execution/failure_report.hpp"
 #include "runner/execution/fatal_report.hpp"
 #include "runner/execution/judge.hpp"
-#include "text/decimal.hpp"
 
 namespace runner {
 
@@ -104,14 +102,6 @@ void worker_main(void* raw) {
 
 }  // namespace
 
-std::size_t stack_size_from(const std::optional<std::string>& value) {
-    if (!value) return default_worker_stack_size;
-    const auto bytes = text::read_decimal(*value, SIZE_MAX).value;
-    if (!bytes) return default_worker_stack_size;
-    // Below the system's minimum no thread could start at all.
-    return std::max<std::size_t>(static_cast<std::size_t>(*bytes), platform::minimum_stack_size());
-}
-
 void CompletionChannel::send(WorkerMessage message) {
     std::list<WorkerMessage> parcel;
     parcel.push_back(std::move(message));
@@ -162,13 +152,6 @@ CompletedCheck run_check(const CheckDescriptor& check, const CheckRunOptions& op
     }
     if (capture) completed.output = capture->take();
     return completed;
-}
-
-WorkerStack::WorkerStack(EnvLookup env) : env_(std::move(env)) {}
-
-std::size_t WorkerStack::size() {
-    if (!size_) size_ = stack_size_from(env_(stack_size_variable));
-    return *size_;
 }
 
 std::optional<platform::ThreadHandle> start_check(const CheckDescriptor& check,

@@ -14,7 +14,6 @@
 
 #include "platform/threads.hpp"
 #include "runner/core/check.hpp"
-#include "runner/core/environment_lookup.hpp"
 #include "runner/core/report_formatter.hpp"
 #include "runner/core/run_settings.hpp"
 
@@ -50,22 +49,18 @@ struct CheckRunOptions {
 // report written (into the capture when on).
 CompletedCheck run_check(const CheckDescriptor& check, const CheckRunOptions& options);
 
-inline constexpr std::size_t default_worker_stack_size = 2 * 1024 * 1024;
-inline constexpr std::string_view stack_size_variable = "CHECK_MIN_STACK";
-
-// The stack of every worker thread: CHECK_MIN_STACK when it holds a decimal byte count, else
-// 2 MiB. The variable is read through the lookup when the first worker thread is created, and
-// never again; the coordinating thread, which creates the workers, is the only one that asks.
+// The stack of every worker thread of a run, its size settled before the first one starts
+// (default_worker_stack_size unless the environment asked for another): workers never read the
+// environment.
 class WorkerStack {
 public:
-    explicit WorkerStack(EnvLookup env);
-    std::size_t size();
+    explicit WorkerStack(std::size_t size) : size_(size) {}
+    std::size_t size() const { return size_; }
     // Stacks of joined workers, handed to the next ones (see platform::ThreadStacks).
     platform::ThreadStacks& kept() { return kept_; }
 
 private:
-    EnvLookup env_;
-    std::optional<std::size_t> size_;
+    std::size_t size_;
     platform::ThreadStacks kept_;
 };
 
@@ -83,9 +78,5 @@ std::optional<platform::ThreadHandle> start_check(const CheckDescriptor& check,
 inline constexpr std::string_view out_of_memory_message =
     "the runner ran out of memory while running this test outside its body; its outcome and "
     "output are lost";
-
-// The worker stack's rule for a given value of CHECK_MIN_STACK (empty: not set); an unusable
-// value leaves 2 MiB.
-std::size_t stack_size_from(const std::optional<std::string>& variable_value);
 
 }  // namespace runner

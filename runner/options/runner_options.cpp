@@ -44,7 +44,7 @@ private:
     std::optional<OptionError> open_unstable_options() {
         if (!split_.has(UnstableSwitch)) return std::nullopt;
         // The gate variable is looked at only when someone asks for the unstable group.
-        if (!read_text_variable(env_, unstable_gate_variable)) {
+        if (!unstable_gate_present(env_)) {
             return option_errors::unstable_switch_not_available(unstable_switch_letter);
         }
         if (split_.value(UnstableSwitch) != unstable_switch_value) {
@@ -71,12 +71,7 @@ private:
 
     void read_time_options() {
         if (!split_.has(ReportTime) && !split_.has(EnsureTime)) return;
-        TimeOptions options;
-        options.error_on_excess = split_.has(EnsureTime);
-        options.unit = read_time_variable(env_, unit_time_variable, options.unit);
-        options.integration = read_time_variable(env_, integration_time_variable, options.integration);
-        options.doc = read_time_variable(env_, doc_time_variable, options.doc);
-        settings_.time_options = options;
+        settings_.time_options = read_time_variables(env_, split_.has(EnsureTime));
     }
 
     std::optional<OptionError> read_shuffle() {
@@ -84,7 +79,7 @@ private:
             if (!unstable_open_) return option_errors::unstable_flag(option_spec(Shuffle).long_name);
             settings_.shuffle = true;
         } else if (unstable_open_) {
-            settings_.shuffle = switch_variable_on(env_, shuffle_variable);
+            settings_.shuffle = shuffle_requested(env_);
         }
         return std::nullopt;
     }
@@ -121,7 +116,7 @@ private:
         if (split_.has(NoCapture) || split_.has(NoCaptureDeprecated)) {
             settings_.no_capture = true;
         } else {
-            settings_.no_capture = switch_variable_on(env_, nocapture_variable);
+            settings_.no_capture = nocapture_requested(env_);
         }
     }
 

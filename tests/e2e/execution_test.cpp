@@ -221,7 +221,7 @@ TEST(CheckProgram, UnusableThreadCountStopsBeforeAnyOutput) {
         EXPECT_EQ(run.status, 101);
         EXPECT_EQ(run.out, "");
         const std::regex report(
-            "\nthread 'main' \\([0-9]+\\) panicked at runner/worker_count\\.cpp:[0-9]+:[0-9]+:\n"
+            "\nthread 'main' \\([0-9]+\\) panicked at runner/options/environment\\.cpp:[0-9]+:[0-9]+:\n"
             "CHECK_THREADS is `" +
             value +
             "`, should be a positive integer\\.\n"
@@ -246,7 +246,7 @@ TEST(CheckProgram, RunnerStopsNameTheirPlaceInTheProject) {
         {{"-X", "unstable-options", "--report-time"},
          {{"CHECK_UNSTABLE", "1"}, {"CHECK_TIME_DOC", "5"}},
          "runner/options/environment.cpp"},
-        {{}, {{"CHECK_THREADS", "x"}}, "runner/worker_count.cpp"},
+        {{}, {{"CHECK_THREADS", "x"}}, "runner/options/environment.cpp"},
     };
     for (const auto& [args, environment, place] : stops) {
         SCOPED_TRACE(place);

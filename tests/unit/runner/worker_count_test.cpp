@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/core/check.hpp"
+#include "runner/options/environment.hpp"
 
 #include <optional>
 #include <string>
@@ -14,6 +15,11 @@ EnvLookup threads_variable(std::optional<std::string> value) {
     return [value](std::string_view name) -> std::optional<std::string> {
         return name == "CHECK_THREADS" ? value : std::nullopt;
     };
+}
+
+// The count as the runner settles it: the variable read after the options, then the count.
+std::size_t worker_count(const RunSettings& settings, const EnvLookup& env) {
+    return runner::worker_count(settings, read_thread_count(env, settings));
 }
 
 TEST(WorkerCount, OptionThenVariableThenProcessors) {

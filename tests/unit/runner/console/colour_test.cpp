@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/environment.hpp"
 #include "runner/console/colour_choice.hpp"
 #include "runner/console/console_palette.hpp"
 #include "runner/console/terminfo_palette.hpp"
@@ -35,29 +36,6 @@ TEST(ShouldColour, AutoColoursOnlyATerminalWithCaptureOnAndNoRequestForNone) {
         SCOPED_TRACE(::testing::Message() << static_cast<int>(choice) << no_capture << terminal << no_colour);
         EXPECT_EQ(should_colour(choice, no_capture, terminal, no_colour), colour);
     }
-}
-
-TEST(ShouldColour, NoColorCountsWhenSetToAnythingButEmpty) {
-    const std::pair<std::optional<std::string>, bool> rows[] = {
-        {std::nullopt, false}, {"", false}, {"1", true}, {"0", true}, {"\xff", true}};
-    for (const auto& [value, requested] : rows) {
-        EXPECT_EQ(no_colour_requested([&](std::string_view) { return value; }), requested)
-            << ::testing::PrintToString(value);
-    }
-}
-
-TEST(TerminalEnv, TextVariablesThatAreNotUtf8CountAsUnset) {
-    const std::map<std::string, std::string, std::less<>> values = {
-        {"TERM", "xterm\xff"}, {"TERMINFO", "/t\xff"}, {"MSYSCON", "mintty.exe"}};
-    const TerminalEnv env = terminal_env([&](std::string_view name) -> std::optional<std::string> {
-        const auto found = values.find(name);
-        if (found == values.end()) return std::nullopt;
-        return found->second;
-    });
-    EXPECT_EQ(env.term, std::nullopt);
-    EXPECT_EQ(env.terminfo, "/t\xff");
-    EXPECT_EQ(env.terminfo_dirs, std::nullopt);
-    EXPECT_EQ(env.msyscon, "mintty.exe");
 }
 
 TEST(TerminfoSearch, DirectoriesInOrder) {
@@ -211,15 +189,12 @@ TEST(TerminfoPalette, ReadsACopiedSystemDescriptionFromAHexadecimalSubDirectory)
     const std::string db = tree.path("db");
     fs::create_directories(fs::path(db) / "78");
     fs::copy_file(*system_copy, fs::path(db) / "78" / "xterm-256color");
-    const char* before = std::getenv("TERMINFO");
-    const std::optional<std::string> terminfo_before =
-        before ? std::optional<std::string>(before) : std::nullopt;
+    const std::optional<std::string> terminfo_before = platform::environment_variable("TERMINFO");
 
     EXPECT_EQ(painted({.term = "xterm-256color", .terminfo = db, .terminfo_dirs = tree.path("empty")},
                       Tone::Failed),
               "\x1b[31mok\x1b(B\x1b[m");
-    const char* after = std::getenv("TERMINFO");
-    EXPECT_EQ(after ? std::optional<std::string>(after) : std::nullopt, terminfo_before);
+    EXPECT_EQ(platform::environment_variable("TERMINFO"), terminfo_before);
 }
 
 TEST(MakePalette, MinttyOnlyWhenTheNamedTerminalHasNoDescription) {

@@ -39,20 +39,9 @@ TEST(FailureReport, HintAtMostOnceAndLongReportsWhole) {
     EXPECT_TRUE(reported(with_nul).ends_with(":\n" + with_nul + "\n"));
 }
 
-// Only an empty value or "0" leaves the hint; once asked, every report carries a trace instead.
+// Once asked (which values ask is the environment's reading), every report carries a trace
+// instead of the hint.
 TEST(FailureReport, BacktraceRequestReplacesTheHint) {
-    const struct {
-        std::optional<std::string> value;
-        bool requested;
-    } cases[] = {{std::nullopt, false}, {"", false}, {"0", false}, {"1", true}, {"full", true}, {"00", true}};
-    for (const auto& [value, requested] : cases) {
-        const EnvLookup env = [&value](std::string_view name) -> std::optional<std::string> {
-            if (name != "CHECK_BACKTRACE") return std::nullopt;
-            return value;
-        };
-        EXPECT_EQ(backtrace_requested_by(env), requested) << value.value_or("(unset)");
-    }
-
     set_backtrace_requested(true);
     const std::string traced = reported("traced");
     set_backtrace_requested(false);

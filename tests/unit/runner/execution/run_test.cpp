@@ -98,7 +98,7 @@ protected:
     void SetUp() override { route_standard_streams(); }
     RecordingFormatter formatter;
     RunSettings settings;
-    WorkerStack stack{[](std::string_view) -> std::optional<std::string> { return std::nullopt; }};
+    WorkerStack stack{default_worker_stack_size};
 };
 
 TEST_F(RunChecks, SerialRunReportsEachCheckBeforeStartingTheNext) {
@@ -183,25 +183,16 @@ BodyOutcome notes_its_stack() {
     return {};
 }
 
-// Workers never read the environment: the thread that makes them reads the stack size once,
-// however many workers and runs follow, and every worker gets that stack.
-TEST_F(RunChecks, StackSizeIsReadOnceByTheCoordinatorForEveryWorker) {
-    int reads = 0;
-    std::thread::id reader;
-    WorkerStack asked([&](std::string_view name) -> std::optional<std::string> {
-        if (name != "CHECK_MIN_STACK") return std::nullopt;
-        ++reads;
-        reader = std::this_thread::get_id();
-        return "4194304";
-    });
+// Workers never read the environment: the stack size is settled once before the run, however
+// many workers and runs follow, and every worker gets that stack.
+TEST_F(RunChecks, EveryWorkerGetsTheStackSettledBeforeTheRun) {
+    WorkerStack asked(4194304);
     worker_stacks.clear();
     const CheckDescriptor registry[] = {check("a", notes_its_stack), check("b", notes_its_stack),
                                         check("c", notes_its_stack), check("d", notes_its_stack)};
     (void)run_checks(registry, settings, 3, asked, formatter);
     RecordingFormatter serial;
     (void)run_checks(registry, settings, 1, asked, serial);
-    EXPECT_EQ(reads, 1);
-    EXPECT_EQ(reader, std::this_thread::get_id());
     EXPECT_EQ(worker_stacks, std::vector<std::size_t>(8, 4u * 1024 * 1024));
 }
 

@@ -158,7 +158,7 @@ TEST(StartCheck, RunsOnANamedThreadAndArrivesOnTheChannel) {
     CheckDescriptor check = check_of(body);
     check.name = "a_rather_long_check_name";
     const auto channel = std::make_shared<CompletionChannel>();
-    WorkerStack stack([](std::string_view) -> std::optional<std::string> { return std::nullopt; });
+    WorkerStack stack(default_worker_stack_size);
     const auto thread = start_check(check, {}, channel, 5, stack);
     const auto message = channel->receive_until(std::nullopt);
     if (thread) platform::join_thread(*thread);
@@ -167,22 +167,6 @@ TEST(StartCheck, RunsOnANamedThreadAndArrivesOnTheChannel) {
     EXPECT_EQ(message->check.output, "a_rather_long_check_name") << "reports keep the full name";
     EXPECT_EQ(seen_name, "a_rather_long_c") << "the system keeps 15 bytes";
     EXPECT_EQ(seen_stack, 2u * 1024 * 1024);
-}
-
-}  // namespace
-}  // namespace runner
-
-namespace runner {
-namespace {
-
-TEST(WorkerStack, DecimalByteCountOrTwoMebibytes) {
-    EXPECT_EQ(stack_size_from(std::nullopt), 2u * 1024 * 1024);
-    EXPECT_EQ(stack_size_from("8388608"), 8u * 1024 * 1024);
-    EXPECT_EQ(stack_size_from("+65536"), 65536u);
-    EXPECT_EQ(stack_size_from("lots"), 2u * 1024 * 1024);
-    EXPECT_EQ(stack_size_from(""), 2u * 1024 * 1024);
-    EXPECT_EQ(stack_size_from("1"), static_cast<std::size_t>(PTHREAD_STACK_MIN))
-        << "below the system's minimum no thread could start";
 }
 
 }  // namespace

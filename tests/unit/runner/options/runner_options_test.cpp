@@ -8,19 +8,13 @@
 #include <vector>
 
 #include "runner/core/check.hpp"
+#include "tests/unit/runner/options/environment_fixture.hpp"
 
 namespace runner {
 namespace {
 
-using Environment = std::map<std::string, std::string, std::less<>>;
-
-EnvLookup lookup_in(const Environment& environment) {
-    return [&environment](std::string_view name) -> std::optional<std::string> {
-        const auto found = environment.find(name);
-        if (found == environment.end()) return std::nullopt;
-        return found->second;
-    };
-}
+using testing_environment::Environment;
+using testing_environment::lookup_in;
 
 OptionsOutcome parse(const std::vector<std::string>& args, const Environment& environment = {}) {
     return parse_runner_options(args, "cli_parse", lookup_in(environment));
