@@ -11,16 +11,11 @@
 #include <system_error>
 
 #include "platform/farm_files.hpp"
-#include "platform/wide_text.hpp"
+#include "platform/wide_path.hpp"
 #include "platform/write_fully.hpp"
 
 namespace platform {
 namespace {
-
-std::filesystem::path wide_path(const std::string& path) {
-    const std::u16string utf16 = utf16_from_utf8(path);
-    return std::filesystem::path(std::wstring(utf16.begin(), utf16.end()));
-}
 
 int open_binary(const std::filesystem::path& path, int flags) {
     return ::_wopen(path.c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
@@ -38,8 +33,8 @@ std::optional<FileIdentity> identify_output(int) {
 
 std::string normal_path(const std::string& path) {
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
+    const std::filesystem::path absolute = std::filesystem::absolute(wide_path(path), error);
+    return utf8_name((error ? wide_path(path) : absolute).lexically_normal());
 }
 
 FileError touch_file(const std::string& path) {

@@ -6,16 +6,14 @@
 #include <cstring>
 
 #include "platform/log_descriptor.hpp"
-#include "platform/wide_text.hpp"
+#include "platform/wide_path.hpp"
 
 namespace platform {
 
 std::variant<int, std::string> create_log_file(const std::string& path) {
     // Binary, so the lines end as on every other system; a wide name, so any path opens.
-    const std::u16string utf16 = utf16_from_utf8(path);
-    const std::wstring wide(utf16.begin(), utf16.end());
-    const int fd = ::_wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-                            _S_IREAD | _S_IWRITE);
+    const int fd = ::_wopen(wide_path(path).c_str(),
+                            _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
     if (fd < 0) return std::string(std::strerror(errno));
     return fd;
 }

@@ -4,12 +4,15 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/wide_path.hpp"
+
 namespace platform {
 
 // Pipes and devices (\\.\pipe\..., CON) are not regular files, so the type check refuses them
-// before anything opens them; the name is taken as UTF-8, like every text of the runner.
+// before anything opens them; the name is taken through its wide form, so that any value of
+// TERMINFO or HOME reaches the file it names and none throws on conversion.
 std::optional<std::string> read_terminfo_file(const std::string& path, std::size_t limit) {
-    const std::filesystem::path file_path(std::u8string(path.begin(), path.end()));
+    const std::filesystem::path file_path = wide_path(path);
     std::error_code error;
     if (!std::filesystem::is_regular_file(file_path, error) || error) return std::nullopt;
     std::ifstream file(file_path, std::ios::binary);

@@ -3,12 +3,13 @@
 # programs: standard output, standard error, exit status and log file, byte for byte once times,
 # thread ids and the program's own path are masked. Wine can end a crashed program with status 0,
 # so a run is judged by what it wrote, never by its status alone.
-# Usage: compare_with_linux.sh WINDOWS_BIN_DIR LINUX_BIN_DIR WORK_DIR
+# Usage: compare_with_linux.sh WINDOWS_BIN_DIR LINUX_BIN_DIR WORK_DIR WIDE_LAUNCHER
 set -uo pipefail
 
 windows_dir=$1
 linux_dir=$2
 work=$3
+launcher=$4
 mkdir -p "$work"
 export WINEPREFIX="$work/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Arguments reach Wine as UTF-8 only under a UTF-8 locale.
@@ -43,7 +44,38 @@ canonical() {
     fi
 }
 
-# [ordered=1] run_both NAME PROGRAM [ENV=VALUE...] -- ARGS...
+# The UTF-8 of one UTF-16 code unit (hexadecimal), a surrogate in its three-byte form: the bytes
+# a Windows program converts it to, so the Linux side is given the same invalid bytes.
+utf8_of_unit() {
+    local unit=$((16#$1)) format
+    if ((unit < 0x80)); then
+        printf -v format '\\x%02x' "$unit"
+    elif ((unit < 0x800)); then
+        printf -v format '\\x%02x\\x%02x' $((0xC0 | unit >> 6)) $((0x80 | (unit & 0x3F)))
+    else
+        printf -v format '\\x%02x\\x%02x\\x%02x' $((0xE0 | unit >> 12)) $((0x80 | ((unit >> 6) & 0x3F))) \
+            $((0x80 | (unit & 0x3F)))
+    fi
+    printf '%b' "$format"
+}
+
+# TEXT with each "\uXXXX" (the launcher's notation for one code unit) replaced by its bytes.
+linux_bytes() {
+    local rest=$1 converted="" unit
+    while [[ $rest =~ ^(.*)\\u([0-9A-Fa-f]{4})(.*)$ ]]; do
+        unit=$(utf8_of_unit "${BASH_REMATCH[2]}")
+        converted=$unit${BASH_REMATCH[3]}$converted
+        rest=${BASH_REMATCH[1]}
+    done
+    printf '%s' "$rest$converted"
+}
+
+# [ordered=1] [wide=1] [colour=1] run_both NAME PROGRAM [ENV=VALUE...] -- ARGS...
+# "@LOG@" in an argument is a log file of each side's own, compared as a part of the run;
+# "@DIR@" in an argument or a value is a folder of each side's own with a non-ASCII name, whose
+# files are compared name by name. With wide=1 the Windows program is started through the
+# launcher, so arguments and values may hold "\uXXXX"; the Linux side gets their bytes. With
+# colour=1 the Linux report must hold escape sequences, or the case proves nothing.
 run_both() {
     local name=$1 program=$2
     shift 2
@@ -52,17 +84,30 @@ run_both() {
     shift
     cases=$((cases + 1))
     local out="$work/$name"
-    mkdir -p "$out"
-    # The log file option, if any, gets a path of each side's own.
-    local linux_args=() windows_args=()
+    rm -rf "$out"
+    mkdir -p "$out/linux-répertoire" "$out/windows-répertoire"
+    # Each side gets paths of its own; the Linux side gets bytes where Windows gets code units.
+    local linux_args=() windows_args=() linux_environment=() windows_environment=() argument
     for argument in "$@"; do
-        linux_args+=("${argument//@LOG@/$out/linux.log}")
-        windows_args+=("${argument//@LOG@/$out/windows.log}")
+        argument=${argument//@LOG@/$out/@SIDE@.log}
+        argument=${argument//@DIR@/$out/@SIDE@-répertoire}
+        linux_args+=("$(linux_bytes "${argument//@SIDE@/linux}")")
+        windows_args+=("${argument//@SIDE@/windows}")
     done
-    (cd "$out" && env "${environment[@]}" "$linux_dir/$program" "${linux_args[@]}" \
+    for argument in "${environment[@]}"; do
+        argument=${argument//@DIR@/$out/@SIDE@-répertoire}
+        linux_environment+=("$(linux_bytes "${argument//@SIDE@/linux}")")
+        windows_environment+=("${argument//@SIDE@/windows}")
+    done
+    (cd "$out" && env "${linux_environment[@]}" "$linux_dir/$program" "${linux_args[@]}" \
         >linux.out 2>linux.err; echo $? >linux.status)
-    (cd "$out" && env "${environment[@]}" wine "$windows_dir/$program.exe" "${windows_args[@]}" \
-        >windows.out 2>windows.err; echo $? >windows.status)
+    if ((${wide:-0})); then
+        (cd "$out" && wine "$launcher" "${windows_environment[@]}" -- "$windows_dir/$program.exe" \
+            "${windows_args[@]}" >windows.out 2>windows.err; echo $? >windows.status)
+    else
+        (cd "$out" && env "${windows_environment[@]}" wine "$windows_dir/$program.exe" "${windows_args[@]}" \
+            >windows.out 2>windows.err; echo $? >windows.status)
+    fi
     local differs=0
     for part in out err status log; do
         [[ -e $out/linux.$part || -e $out/windows.$part ]] || continue
@@ -73,8 +118,29 @@ run_both() {
             head -20 "$out/$part.diff"
         fi
     done
+    if ! diff <(ls -A "$out/linux-répertoire") <(ls -A "$out/windows-répertoire") >"$out/files.diff"; then
+        differs=1
+        echo "--- $name: the files written differ (Linux < > Windows)"
+        head -20 "$out/files.diff"
+    else
+        local file
+        for file in "$out/linux-répertoire"/*; do
+            [[ -e $file ]] || continue
+            file=${file##*/}
+            if ! diff <(canonical <"$out/linux-répertoire/$file") <(canonical <"$out/windows-répertoire/$file") \
+                >"$out/file.diff"; then
+                differs=1
+                echo "--- $name: $file differs (Linux < > Windows)"
+                head -20 "$out/file.diff"
+            fi
+        done
+    fi
     if [[ ! -s $out/linux.out && ! -s $out/linux.err ]]; then
         echo "--- $name: the Linux run wrote nothing; the case proves nothing"
+        differs=1
+    fi
+    if ((${colour:-0})) && ! grep -q $'\e\\[' "$out/linux.out"; then
+        echo "--- $name: the Linux run did not colour; the case proves nothing"
         differs=1
     fi
     if ((differs)); then
@@ -118,6 +184,43 @@ for line in "${words[@]}"; do
     read -r -a argv <<<"$line"
     ordered=1 run_both "jay_parse_$index" jay-parse -- "${argv[@]}"
 done
+
+# Arguments and variables that are not ASCII, or not even valid UTF-16, started through the
+# launcher: each must be judged as Linux judges the same value, given as UTF-8 or, for a lone
+# surrogate, as the same invalid bytes. Terminal descriptions under names of our own, so that
+# only the folder named can colour.
+description=
+for candidate in /etc/terminfo /lib/terminfo /usr/share/terminfo; do
+    [[ -f $candidate/x/xterm-256color ]] && description=$candidate/x/xterm-256color && break
+done
+if [[ -z $description ]]; then
+    echo "--- no xterm-256color terminal description on this machine to colour with"
+    exit 1
+fi
+for folder in "ti-é" "ti-日本" "home-é/.terminfo"; do
+    mkdir -p "$work/$folder/c"
+    cp "$description" "$work/$folder/c/cli-parse-term"
+done
+term=TERM=cli-parse-term
+wide=1
+ordered=1 run_both lone_surrogate_filter cli_parse -- --list 'pars\uD800e'
+ordered=1 run_both jay_parse_lone_surrogate jay-parse -- send 'a\uD800b'
+ordered=1 run_both unstable_lone_surrogate cli_parse 'CHECK_UNSTABLE=\uD800' -- -X unstable-options --format json --list
+ordered=1 run_both unstable_non_ascii cli_parse 'CHECK_UNSTABLE=é' -- -X unstable-options --format json --list
+ordered=1 colour=1 run_both terminfo_accented cli_parse $term "TERMINFO=$work/ti-é" -- --color always --test-threads 1
+ordered=1 colour=1 run_both terminfo_japanese cli_parse $term "TERMINFO=$work/ti-日本" -- --color always --test-threads 1
+ordered=1 colour=1 run_both home_terminfo cli_parse $term "HOME=$work/home-é" -- --color always --test-threads 1
+# A folder that is not there: no colour, and above all no failure to convert the name.
+ordered=1 run_both terminfo_lone_surrogate cli_parse $term "TERMINFO=$work/ti-\uD800" -- --color always --test-threads 1
+ordered=1 run_both farm_filter_non_ascii cli_parse 'TESTBRIDGE_TEST_ONLY=parse_sénd' --
+run_both farm_filter_lone_surrogate cli_parse 'TESTBRIDGE_TEST_ONLY=\uD800' --
+ordered=1 run_both shuffle_seed cli_parse "${unstable[@]}" CHECK_SHUFFLE_SEED=20261216 -- -X unstable-options --test-threads 1
+ordered=1 run_both shuffle_seed_non_ascii cli_parse "${unstable[@]}" 'CHECK_SHUFFLE_SEED=١٢' -- -X unstable-options
+ordered=1 run_both shuffle_seed_lone_surrogate cli_parse "${unstable[@]}" 'CHECK_SHUFFLE_SEED=1\uD800' -- -X unstable-options
+ordered=1 run_both files_non_ascii cli_parse 'XML_OUTPUT_FILE=@DIR@/rapport-é.xml' 'TEST_PREMATURE_EXIT_FILE=@DIR@/sortie-ü' \
+    TEST_TOTAL_SHARDS=2 TEST_SHARD_INDEX=1 'TEST_SHARD_STATUS_FILE=@DIR@/état-日本' -- \
+    --test-threads 1 --logfile '@DIR@/journal-日本.log' parse_
+unset wide
 
 # Colour through the console: on a pseudo-terminal with no TERM, the Windows program has no
 # description to read and must colour through the console attributes, which Wine's console

@@ -8,6 +8,7 @@
 #include "platform/processors.hpp"
 #include "platform/threads.hpp"
 #include "platform/wide_text.hpp"
+#include "text/utf8.hpp"
 
 namespace platform {
 namespace {
@@ -36,11 +37,37 @@ TEST(WideText, RoundTripsEveryPlane) {
     EXPECT_EQ(utf8_from_utf16(wide), text);
 }
 
-TEST(WideText, BrokenInputBecomesReplacementCharacters) {
+// Invalid UTF-16 must arrive as invalid UTF-8 (so it is refused as on other systems), and a name
+// read from the system must convert back to the same units, so that it opens the same file.
+TEST(WideText, LoneSurrogatesKeepTheirThreeByteFormBothWays) {
+    struct Case {
+        std::u16string wide;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {{0xD800}, "\xED\xA0\x80"},  // a high one alone
+        {{0xDFFF}, "\xED\xBF\xBF"},  // a low one alone
+        {{u'a', 0xD800, u'b'},
+         "a\xED\xA0\x80"
+         "b"},                                                       // inside a word
+        {{0xDC00, 0xD800, u'z'}, "\xED\xB0\x80\xED\xA0\x80z"},       // a low one before a high one
+        {{0xD83D, 0xD83D, 0xDE00}, "\xED\xA0\xBD\xF0\x9F\x98\x80"},  // a high one, then a pair
+        {{0xE9, 0xD800}, "\xC3\xA9\xED\xA0\x80"},                    // at the end, after é
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(utf8_from_utf16(c.wide), c.utf8) << ::testing::PrintToString(c.utf8);
+        EXPECT_EQ(utf16_from_utf8(c.utf8), c.wide) << ::testing::PrintToString(c.utf8);
+    }
+    // Every UTF-8 check refuses the three-byte form.
+    EXPECT_FALSE(text::is_valid_utf8(utf8_from_utf16(std::u16string{u'p', 0xD800, u'e'})));
+}
+
+TEST(WideText, OtherBrokenUtf8BecomesReplacementCharacters) {
     EXPECT_EQ(utf16_from_utf8("x\xFFy"), (std::u16string{u'x', 0xFFFD, u'y'}));
-    // A lone surrogate at either end, and a low one before a high one.
-    EXPECT_EQ(utf8_from_utf16(std::u16string{0xD800}), "\xEF\xBF\xBD");
-    EXPECT_EQ(utf8_from_utf16(std::u16string{0xDC00, 0xD800, u'z'}), "\xEF\xBF\xBD\xEF\xBF\xBDz");
+    // A surrogate form cut short, in the middle and at the end: one U+FFFD per byte, as the lossy
+    // decoding replaces it, never a unit taken from a partial form.
+    EXPECT_EQ(utf16_from_utf8("\xED\xA0z"), (std::u16string{0xFFFD, 0xFFFD, u'z'}));
+    EXPECT_EQ(utf16_from_utf8("\xED\xA0"), (std::u16string{0xFFFD, 0xFFFD}));
 }
 
 void record_id(void* out) {
