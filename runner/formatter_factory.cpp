@@ -4,14 +4,17 @@
 #include "runner/console/colour_choice.hpp"
 #include "runner/console/pretty_formatter.hpp"
 #include "runner/console/terse_formatter.hpp"
+#include "runner/core/buffered_report.hpp"
 #include "runner/reports/json_formatter.hpp"
 #include "runner/reports/junit_formatter.hpp"
 
 namespace runner {
 
-std::unique_ptr<ReportFormatter> make_run_formatter(OutputSink& out, const RunSettings& settings,
-                                                    std::size_t max_name_length, bool parallel,
-                                                    const ColourEnvironment& colour) {
+namespace {
+
+std::unique_ptr<ReportFormatter> make_unbuffered_run_formatter(OutputSink& out, const RunSettings& settings,
+                                                               std::size_t max_name_length, bool parallel,
+                                                               const ColourEnvironment& colour) {
     using namespace console;
     const auto palette = [&] {
         const bool use_colour = should_colour(settings.color, settings.no_capture,
@@ -31,6 +34,16 @@ std::unique_ptr<ReportFormatter> make_run_formatter(OutputSink& out, const RunSe
     }
     return std::make_unique<PrettyFormatter>(out, palette(), max_name_length, parallel, settings.time_options,
                                              settings.show_output);
+}
+
+}  // namespace
+
+std::unique_ptr<ReportFormatter> make_run_formatter(OutputSink& out, const RunSettings& settings,
+                                                    std::size_t max_name_length, bool parallel,
+                                                    const ColourEnvironment& colour) {
+    return std::make_unique<EventBufferedReport>(out, [&](OutputSink& buffer) {
+        return make_unbuffered_run_formatter(buffer, settings, max_name_length, parallel, colour);
+    });
 }
 
 std::unique_ptr<ReportFormatter> make_listing_formatter(OutputSink& out, const RunSettings& settings,

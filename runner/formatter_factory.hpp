@@ -13,6 +13,7 @@ namespace runner {
 
 // `parallel`: more than one worker. Colour is decided here, once per run, from the settings and
 // what the environment said about colour.
+// The pieces of one event reach `out` as one write.
 std::unique_ptr<ReportFormatter> make_run_formatter(OutputSink& out, const RunSettings& settings,
                                                     std::size_t max_name_length, bool parallel,
                                                     const ColourEnvironment& colour);

@@ -38,9 +38,12 @@ class ConsolePalette final : public Palette {
 public:
     explicit ConsolePalette(ConsoleAttributes start) : start_(start) {}
 
+    // A colour change is not in the byte stream: what a buffering sink holds goes out first.
     IoStatus write(OutputSink& out, Tone tone, std::string_view text) const override {
+        if (IoStatus error = out.flush()) return error;
         platform::set_console_attributes(console_colour_attributes(palette_number(tone), start_));
         IoStatus written = out.write(text);
+        if (!written) written = out.flush();
         platform::set_console_attributes(console_reset_attributes(start_));
         return written;
     }

@@ -91,7 +91,7 @@ IoStatus write_results_block(ConsoleWriter& writer, std::string_view title,
     std::string outputs;
     for (const ReportedCheck& entry : entries) {
         if (entry.output.empty()) continue;
-        outputs += "---- " + std::string(entry.descriptor.name) + " stdout ----\n";
+        outputs += "---- " + std::string(entry.descriptor->name) + " stdout ----\n";
         outputs += text::decode_lossy(entry.output);
         outputs += "\n";
     }
@@ -102,7 +102,7 @@ IoStatus write_results_block(ConsoleWriter& writer, std::string_view title,
     if (auto error = writer.plain(heading)) return error;
     std::vector<std::string_view> names;
     names.reserve(entries.size());
-    for (const ReportedCheck& entry : entries) names.push_back(entry.descriptor.name);
+    for (const ReportedCheck& entry : entries) names.push_back(entry.descriptor->name);
     std::sort(names.begin(), names.end());
     for (const std::string_view name : names) {
         if (auto error = writer.plain("    " + std::string(name) + "\n")) return error;

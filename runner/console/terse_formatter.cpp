@@ -89,7 +89,7 @@ std::variant<bool, IoError> TerseFormatter::run_finished(const RunState& state) 
 // A run of one ignored check would otherwise not say why it was ignored.
 IoStatus TerseFormatter::write_ignored_note(const RunState& state) {
     if (state.total != 1 || state.ignored != 1 || state.ignores.empty()) return {};
-    const CheckDescriptor& check = state.ignores.front().descriptor;
+    const CheckDescriptor& check = *state.ignores.front().descriptor;
     if (!check.ignore_message) return {};
     return writer_.plain("test: " + std::string(check.name) +
                          ", ignore_message: " + std::string(*check.ignore_message) + "\n\n");

@@ -17,4 +17,11 @@ IoStatus FdSink::write(std::string_view piece) {
     return first_error_;
 }
 
+IoStatus BufferedSink::flush() {
+    if (pending_.empty()) return {};
+    IoStatus written = out_.write(pending_);
+    pending_.clear();
+    return written;
+}
+
 }  // namespace runner

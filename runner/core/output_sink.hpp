@@ -14,6 +14,8 @@ class OutputSink {
 public:
     virtual ~OutputSink() = default;
     virtual IoStatus write(std::string_view piece) = 0;
+    // Hands on what a buffering sink still holds; others hold nothing.
+    virtual IoStatus flush() { return {}; }
 };
 
 // A file descriptor of its own: each piece goes to one write(2), looping only on partial
@@ -43,6 +45,22 @@ public:
 
 private:
     std::string text_;
+};
+
+// Holds the pieces until flushed, then hands them to `out` as one piece: the pieces of one report
+// event (a name, a coloured result, a time) reach the console in one system call.
+class BufferedSink final : public OutputSink {
+public:
+    explicit BufferedSink(OutputSink& out) : out_(out) {}
+    IoStatus write(std::string_view piece) override {
+        pending_ += piece;
+        return {};
+    }
+    IoStatus flush() override;
+
+private:
+    OutputSink& out_;
+    std::string pending_;
 };
 
 // Writes all of `bytes` to `fd` with as few write(2) calls as the system allows.

@@ -57,8 +57,9 @@ struct CompletedCheck {
     std::string output;  // captured bytes, possibly not valid UTF-8
 };
 
+// A check kept for the run's end: its descriptor in the registry, which outlives the run.
 struct ReportedCheck {
-    CheckDescriptor descriptor;
+    const CheckDescriptor* descriptor = nullptr;
     std::string output;
 };
 

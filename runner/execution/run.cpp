@@ -22,8 +22,9 @@ bool is_failure(ResultKind kind) {
            kind == ResultKind::FailedByTimeLimit;
 }
 
-void count(const CompletedCheck& check, RunState& state) {
-    ReportedCheck reported{check.descriptor, check.output};
+// Kept for the run's end: the registry's descriptor, and the output moved rather than copied.
+void count(CompletedCheck&& check, const CheckDescriptor& registered, RunState& state) {
+    ReportedCheck reported{&registered, std::move(check.output)};
     switch (check.result.kind) {
         case ResultKind::Ok:
             ++state.passed;
@@ -55,9 +56,10 @@ void count(const CompletedCheck& check, RunState& state) {
 // The coordinator's side of a run: what is running, the notices due, the state, the outputs.
 class Coordinator {
 public:
-    Coordinator(const RunSettings& settings, WorkerStack& stack, ReportFormatter& formatter,
-                std::chrono::nanoseconds notice_after, NoticeClock notice_clock)
+    Coordinator(const RunSettings& settings, const Selection& selection, WorkerStack& stack,
+                ReportFormatter& formatter, std::chrono::nanoseconds notice_after, NoticeClock notice_clock)
         : settings_(settings),
+          selection_(selection),
           stack_(stack),
           formatter_(formatter),
           notice_after_(notice_after),
@@ -72,29 +74,32 @@ public:
 
     // Runs `checks` in order, at most `workers` at once. Empty when the run should go on to
     // finish (all done, or stopped by fail_fast); an error ends the run.
-    IoStatus run(const std::vector<CheckDescriptor>& checks, std::size_t workers) {
-        return workers <= 1 ? run_serially(checks) : run_in_parallel(checks, workers);
+    IoStatus run(const std::vector<const CheckDescriptor*>& checks, std::size_t workers) {
+        checks_ = &checks;
+        return workers <= 1 ? run_serially() : run_in_parallel(workers);
     }
 
 private:
-    IoStatus run_serially(const std::vector<CheckDescriptor>& checks) {
-        for (std::size_t slot = 0; slot < checks.size(); ++slot) {
-            if (IoStatus error = formatter_.check_started(checks[slot])) return error;
-            start(checks[slot], slot);
+    IoStatus run_serially() {
+        for (std::size_t slot = 0; slot < checks_->size(); ++slot) {
+            const CheckDescriptor check = selection_.as_run(*(*checks_)[slot]);
+            if (IoStatus error = formatter_.check_started(check)) return error;
+            start(check, slot);
             WorkerMessage done = *channel_->receive_until(std::nullopt);
             join(done.slot);
-            if (IoStatus error = report(done.check)) return error;
-            if (settings_.fail_fast && is_failure(done.check.result.kind)) return {};
+            const bool failed = is_failure(done.check.result.kind);
+            if (IoStatus error = report(std::move(done))) return error;
+            if (settings_.fail_fast && failed) return {};
         }
         return {};
     }
 
-    IoStatus run_in_parallel(const std::vector<CheckDescriptor>& checks, std::size_t workers) {
+    IoStatus run_in_parallel(std::size_t workers) {
         std::size_t next = 0;
-        while (next < checks.size() || !running_.empty()) {
-            while (running_.size() < workers && next < checks.size()) {
-                const CheckDescriptor& check = checks[next];
-                notices_.push_back({next, notice_clock_() + notice_after_, check});
+        while (next < checks_->size() || !running_.empty()) {
+            while (running_.size() < workers && next < checks_->size()) {
+                const CheckDescriptor check = selection_.as_run(*(*checks_)[next]);
+                notices_.push_back({next, notice_clock_() + notice_after_});
                 if (IoStatus error = formatter_.check_started(check)) return error;
                 start(check, next++);
             }
@@ -102,8 +107,9 @@ private:
             if (IoStatus error = give_due_notices()) return error;
             if (!done) continue;
             join(done->slot);
-            if (IoStatus error = report(done->check)) return error;
-            if (settings_.fail_fast && is_failure(done->check.result.kind)) return {};
+            const bool failed = is_failure(done->check.result.kind);
+            if (IoStatus error = report(std::move(*done))) return error;
+            if (settings_.fail_fast && failed) return {};
         }
         return {};
     }
@@ -128,6 +134,9 @@ private:
         if (found == running_.end()) return;
         if (found->second) platform::join_thread(*found->second, &stack_.kept());
         running_.erase(found);
+        // Notices of finished checks leave from the front, so that the queue holds about as many
+        // as are running rather than every check started in the last minute.
+        while (!notices_.empty() && !running_.contains(notices_.front().slot)) notices_.pop_front();
     }
 
     std::optional<Clock::time_point> earliest_notice() const {
@@ -142,24 +151,27 @@ private:
             const Notice notice = notices_.front();
             notices_.pop_front();
             if (!running_.contains(notice.slot)) continue;
-            if (IoStatus error = formatter_.check_timed_out(notice.check)) return error;
+            if (IoStatus error = formatter_.check_timed_out(selection_.as_run(*(*checks_)[notice.slot]))) {
+                return error;
+            }
         }
         return {};
     }
 
-    IoStatus report(const CompletedCheck& check) {
-        if (IoStatus error = formatter_.check_finished(check, state_)) return error;
-        count(check, state_);
+    IoStatus report(WorkerMessage&& done) {
+        if (IoStatus error = formatter_.check_finished(done.check, state_)) return error;
+        count(std::move(done.check), *(*checks_)[done.slot], state_);
         return {};
     }
 
     struct Notice {
         std::size_t slot;
         Clock::time_point due;
-        CheckDescriptor check;
     };
 
     const RunSettings& settings_;
+    const Selection& selection_;
+    const std::vector<const CheckDescriptor*>* checks_ = nullptr;  // of the current run() call
     WorkerStack& stack_;
     ReportFormatter& formatter_;
     std::chrono::nanoseconds notice_after_;
@@ -173,12 +185,13 @@ private:
 
 // Benchmarks are measured only when asked, after the checks and one at a time; otherwise
 // they run once among the checks.
-void split_benchmarks(std::vector<CheckDescriptor>& checks, std::vector<CheckDescriptor>& benches,
-                      bool measure) {
+void split_benchmarks(std::vector<const CheckDescriptor*>& checks,
+                      std::vector<const CheckDescriptor*>& benches, bool measure) {
     if (!measure) return;
-    std::vector<CheckDescriptor> plain;
-    for (const CheckDescriptor& check : checks) {
-        (check.body.kind == BodyKind::Benchmark ? benches : plain).push_back(check);
+    std::vector<const CheckDescriptor*> plain;
+    plain.reserve(checks.size());
+    for (const CheckDescriptor* check : checks) {
+        (check->body.kind == BodyKind::Benchmark ? benches : plain).push_back(check);
     }
     checks = std::move(plain);
 }
@@ -193,13 +206,15 @@ std::variant<bool, IoError> run_checks(std::span<const CheckDescriptor> registry
     const std::optional<std::uint64_t> seed = shuffle_seed(settings);
     if (IoStatus error = formatter.run_started({selection.checks.size(), seed})) return *error;
 
-    Coordinator coordinator(settings, stack, formatter, notice_after, notice_clock);
+    Coordinator coordinator(settings, selection, stack, formatter, notice_after, notice_clock);
     RunState& state = coordinator.state();
     state.total = selection.checks.size();
+    // Most checks pass: their entries are known in number before the run.
+    state.not_failures.reserve(selection.checks.size());
     state.filtered_out = selection.filtered_out;
 
     if (seed) shuffle_checks(selection.checks, *seed);
-    std::vector<CheckDescriptor> benches;
+    std::vector<const CheckDescriptor*> benches;
     split_benchmarks(selection.checks, benches, settings.run_benchmarks);
     if (IoStatus error = coordinator.run(selection.checks, workers)) return *error;
     const bool stopped = settings.fail_fast && state.failed > 0;
@@ -215,7 +230,8 @@ IoStatus list_checks(std::span<const CheckDescriptor> registry, const RunSetting
     const Selection selection = select_checks(registry, settings);
     if (IoStatus error = formatter.discovery_started()) return error;
     DiscoveryCounts counts;
-    for (const CheckDescriptor& check : selection.checks) {
+    for (std::size_t position = 0; position < selection.checks.size(); ++position) {
+        const CheckDescriptor check = selection.at(position);
         const bool bench = check.body.kind == BodyKind::Benchmark;
         const std::string_view kind_word = bench ? "benchmark" : "test";
         ++(bench ? counts.benchmarks : counts.tests);

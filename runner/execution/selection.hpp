@@ -17,9 +17,21 @@ enum class MatchMode { Substring, Exact };
 // Byte-wise and case-sensitive: equal (Exact) or containing the pattern (Substring).
 bool matches_any(std::string_view name, std::span<const std::string> patterns, MatchMode mode);
 
+// The chosen checks point into the registry, which outlives the run: nothing of a check is copied
+// for a selection.
 struct Selection {
-    std::vector<CheckDescriptor> checks;
+    std::vector<const CheckDescriptor*> checks;
     std::uint64_t filtered_out = 0;
+    // --ignored and --include-ignored: the chosen checks run as if none were ignored.
+    bool ignore_cleared = false;
+
+    // The check as the run sees it.
+    CheckDescriptor at(std::size_t position) const { return as_run(*checks[position]); }
+    CheckDescriptor as_run(const CheckDescriptor& check) const {
+        CheckDescriptor seen = check;
+        if (ignore_cleared) seen.ignore = false;
+        return seen;
+    }
 };
 
 // Filters, then skips, then the should-fail exclusion, then the ignored handling, then the

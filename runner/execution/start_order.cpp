@@ -47,12 +47,12 @@ void append_le(std::string& out, std::uint64_t value) {
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-std::uint64_t names_hash(const std::vector<CheckDescriptor>& checks) {
+std::uint64_t names_hash(const std::vector<const CheckDescriptor*>& checks) {
     std::string bytes;
     append_le(bytes, checks.size());
-    for (const CheckDescriptor& check : checks) {
+    for (const CheckDescriptor* check : checks) {
         append_le(bytes, 2);
-        bytes.append(check.name);
+        bytes.append(check->name);
         bytes.push_back(static_cast<char>(0xFF));
         append_le(bytes, 0);
     }
@@ -94,12 +94,13 @@ std::optional<std::uint64_t> shuffle_seed(const RunSettings& settings) {
         std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count());
 }
 
-void shuffle_checks(std::vector<CheckDescriptor>& checks, std::uint64_t seed) {
+void shuffle_checks(std::vector<const CheckDescriptor*>& checks, std::uint64_t seed) {
     const std::uint64_t names = names_hash(checks);
     std::uint64_t state = seed;
     const std::size_t count = checks.size();
+    std::string block;
     for (std::size_t i = 0; i < count; ++i) {
-        std::string block;
+        block.clear();
         append_le(block, state);
         append_le(block, names);
         state = shuffle_hash(block);

@@ -23,6 +23,6 @@ std::uint64_t shuffle_hash(std::string_view bytes);
 // Throws runner::Failure when the clock reads before 1970.
 std::optional<std::uint64_t> shuffle_seed(const RunSettings& settings);
 
-void shuffle_checks(std::vector<CheckDescriptor>& checks, std::uint64_t seed);
+void shuffle_checks(std::vector<const CheckDescriptor*>& checks, std::uint64_t seed);
 
 }  // namespace runner

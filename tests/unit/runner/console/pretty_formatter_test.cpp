@@ -86,7 +86,7 @@ TEST(PrettyFormatter, OneFailureEndsWithItsOutputAndTheNameList) {
     RunState state = passed_state(42, 0, 70ms);
     state.total = 43;
     state.failed = 1;
-    state.failures.push_back({send, output});
+    state.failures.push_back({&send, output});
     ASSERT_FALSE(run.formatter.check_finished(completed(send, ResultKind::Failed, output), state));
     EXPECT_EQ(std::get<bool>(run.formatter.run_finished(state)), false);
     EXPECT_EQ(run.out.text(),
@@ -105,8 +105,10 @@ TEST(PrettyFormatter, BlocksListNamesSortedAndOutputInArrivalOrderShowingBadByte
     PrettyRun run(true, std::nullopt, true);
     RunState state = passed_state(2, 0, 0ns);
     state.failed = 2;
-    state.not_failures = {{check_named("zeta"), "z out\xff"}, {check_named("alpha"), ""}};
-    state.failures = {{check_named("parse_b"), "b\n"}, {check_named("parse_a"), "a\nnote: boom"}};
+    const CheckDescriptor zeta = check_named("zeta"), alpha = check_named("alpha");
+    const CheckDescriptor parse_b = check_named("parse_b"), parse_a = check_named("parse_a");
+    state.not_failures = {{&zeta, "z out\xff"}, {&alpha, ""}};
+    state.failures = {{&parse_b, "b\n"}, {&parse_a, "a\nnote: boom"}};
     ASSERT_TRUE(std::holds_alternative<bool>(run.formatter.run_finished(state)));
     EXPECT_EQ(run.out.text(),
               "\nsuccesses:\n"
@@ -123,7 +125,8 @@ TEST(PrettyFormatter, SuccessesWithoutOutputAreListedOnlyWhenAsked) {
     for (const bool show_output : {false, true}) {
         PrettyRun run(true, std::nullopt, show_output);
         RunState state = passed_state(2, 0, 0ns);
-        state.not_failures = {{check_named("parse_b"), ""}, {check_named("parse_a"), ""}};
+        const CheckDescriptor parse_b = check_named("parse_b"), parse_a = check_named("parse_a");
+        state.not_failures = {{&parse_b, ""}, {&parse_a, ""}};
         ASSERT_TRUE(std::holds_alternative<bool>(run.formatter.run_finished(state)));
         const std::string summary =
             "\ntest result: ok. 2 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out; finished in "
@@ -137,7 +140,8 @@ TEST(PrettyFormatter, TimeFailuresHaveTheirOwnBlockAfterTheFailures) {
     PrettyRun run;
     RunState state;
     state.failed = 1;
-    state.time_failures = {{check_named("parse_slow"), ""}};
+    const CheckDescriptor parse_slow = check_named("parse_slow");
+    state.time_failures = {{&parse_slow, ""}};
     ASSERT_TRUE(std::holds_alternative<bool>(run.formatter.run_finished(state)));
     EXPECT_EQ(run.out.text(),
               "\nfailures (time limit exceeded):\n"

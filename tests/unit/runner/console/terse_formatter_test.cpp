@@ -87,7 +87,8 @@ TEST(TerseFormatter, FailuresBlockIsWrittenEvenWhenOnlyTimeFailuresFailed) {
     TerseFormatter formatter(out, std::make_unique<NoColourPalette>(), 0, true);
     RunState state;
     state.failed = 1;
-    state.time_failures = {{check_named("parse_slow"), ""}};
+    const CheckDescriptor parse_slow = check_named("parse_slow");
+    state.time_failures = {{&parse_slow, ""}};
     EXPECT_EQ(std::get<bool>(formatter.run_finished(state)), false);
     EXPECT_EQ(out.text(),
               "\nfailures:\n\nfailures:\n"
@@ -101,8 +102,9 @@ TEST(TerseFormatter, FailuresBlockCarriesTheCapturedOutput) {
     RunState state;
     state.passed = 1;
     state.failed = 1;
-    state.not_failures = {{check_named("parse_ok"), "said hello\n"}};
-    state.failures = {{check_named("parse_send"), "boom\n"}};
+    const CheckDescriptor parse_ok = check_named("parse_ok"), parse_send = check_named("parse_send");
+    state.not_failures = {{&parse_ok, "said hello\n"}};
+    state.failures = {{&parse_send, "boom\n"}};
     ASSERT_TRUE(std::holds_alternative<bool>(formatter.run_finished(state)));
     EXPECT_EQ(out.text(),
               "\nsuccesses:\n\n---- parse_ok stdout ----\nsaid hello\n\n\nsuccesses:\n    parse_ok\n"
@@ -135,7 +137,7 @@ TEST(TerseFormatter, ALoneIgnoredCheckGetsItsMessageAfterTheSummary) {
         RunState state;
         state.total = total;
         state.ignored = 1;
-        state.ignores = {{check, ""}};
+        state.ignores = {{&check, ""}};
         ASSERT_TRUE(std::holds_alternative<bool>(formatter.run_finished(state)));
         EXPECT_EQ(out.text(), expected);
     }

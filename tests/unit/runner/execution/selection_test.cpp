@@ -31,7 +31,7 @@ struct Case {
 
 std::vector<std::string> names_of(const Selection& selection) {
     std::vector<std::string> names;
-    for (const CheckDescriptor& check : selection.checks) names.emplace_back(check.name);
+    for (const CheckDescriptor* check : selection.checks) names.emplace_back(check->name);
     return names;
 }
 
@@ -90,7 +90,7 @@ TEST(SelectChecks, IgnoredFlagClearedOnlyWhenAskedFor) {
         RunSettings settings;
         settings.filters = {"shaky"};
         settings.run_ignored = mode;
-        return select_checks(registry, settings).checks.at(0).ignore;
+        return select_checks(registry, settings).at(0).ignore;
     };
     EXPECT_TRUE(shaky_ignored(RunIgnored::No));
     EXPECT_FALSE(shaky_ignored(RunIgnored::Include));

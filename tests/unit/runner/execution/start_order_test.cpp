@@ -35,15 +35,15 @@ TEST(SipHash, MatchesThePublishedVectors) {
 }
 
 std::vector<std::string> shuffled_names(std::vector<std::string> names, std::uint64_t seed) {
-    std::vector<CheckDescriptor> checks;
-    for (const std::string& name : names) {
-        CheckDescriptor check;
-        check.name = name;
-        checks.push_back(check);
+    std::vector<CheckDescriptor> descriptors(names.size());
+    std::vector<const CheckDescriptor*> checks;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        descriptors[i].name = names[i];
+        checks.push_back(&descriptors[i]);
     }
     shuffle_checks(checks, seed);
     std::vector<std::string> order;
-    for (const CheckDescriptor& check : checks) order.emplace_back(check.name);
+    for (const CheckDescriptor* check : checks) order.emplace_back(check->name);
     return order;
 }
 

@@ -1,0 +1,45 @@
+#include "runner/core/buffered_report.hpp"
+
+namespace runner {
+
+IoStatus EventBufferedReport::flushed(IoStatus event) {
+    IoStatus written = buffer_.flush();
+    if (event) return event;
+    return written;
+}
+
+IoStatus EventBufferedReport::run_started(const RunStart& start) {
+    return flushed(inner_->run_started(start));
+}
+
+IoStatus EventBufferedReport::check_started(const CheckDescriptor& check) {
+    return flushed(inner_->check_started(check));
+}
+
+IoStatus EventBufferedReport::check_timed_out(const CheckDescriptor& check) {
+    return flushed(inner_->check_timed_out(check));
+}
+
+IoStatus EventBufferedReport::check_finished(const CompletedCheck& check, const RunState& state) {
+    return flushed(inner_->check_finished(check, state));
+}
+
+std::variant<bool, IoError> EventBufferedReport::run_finished(const RunState& state) {
+    std::variant<bool, IoError> verdict = inner_->run_finished(state);
+    if (IoStatus error = buffer_.flush(); error && std::holds_alternative<bool>(verdict)) return *error;
+    return verdict;
+}
+
+IoStatus EventBufferedReport::discovery_started() {
+    return flushed(inner_->discovery_started());
+}
+
+IoStatus EventBufferedReport::check_discovered(const CheckDescriptor& check, std::string_view kind_word) {
+    return flushed(inner_->check_discovered(check, kind_word));
+}
+
+IoStatus EventBufferedReport::discovery_finished(const DiscoveryCounts& counts) {
+    return flushed(inner_->discovery_finished(counts));
+}
+
+}  // namespace runner

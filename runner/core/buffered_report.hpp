@@ -1,0 +1,38 @@
+// A report formatter whose writes of one event reach the output as one piece.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "runner/core/output_sink.hpp"
+#include "runner/core/report_formatter.hpp"
+
+namespace runner {
+
+// The console formats write a line in pieces (a name, a coloured result, a time); buffered per
+// event, each line costs one system call. Nothing waits beyond its event, so progress shows as
+// before.
+class EventBufferedReport final : public ReportFormatter {
+public:
+    using Make = std::function<std::unique_ptr<ReportFormatter>(OutputSink& buffer)>;
+    // `make` builds the formatter that writes into this object's buffer.
+    EventBufferedReport(OutputSink& out, const Make& make) : buffer_(out), inner_(make(buffer_)) {}
+
+    IoStatus run_started(const RunStart& start) override;
+    IoStatus check_started(const CheckDescriptor& check) override;
+    IoStatus check_timed_out(const CheckDescriptor& check) override;
+    IoStatus check_finished(const CompletedCheck& check, const RunState& state) override;
+    [[nodiscard]] std::variant<bool, IoError> run_finished(const RunState& state) override;
+    IoStatus discovery_started() override;
+    IoStatus check_discovered(const CheckDescriptor& check, std::string_view kind_word) override;
+    IoStatus discovery_finished(const DiscoveryCounts& counts) override;
+
+private:
+    // The event's own failure first; else the failure of handing on what it wrote.
+    IoStatus flushed(IoStatus event);
+
+    BufferedSink buffer_;
+    std::unique_ptr<ReportFormatter> inner_;
+};
+
+}  // namespace runner
