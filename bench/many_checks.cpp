@@ -1,7 +1,10 @@
 // A check program with N trivial checks registered at run time, for measuring what the runner
-// itself costs per check: `many_checks N [runner options...]`.
+// itself costs per check: `many_checks N [--chatty] [runner options...]`. With --chatty each
+// check prints 16,384 short lines to standard output, in three pieces each, for the cost of
+// output with and without capture.
 #include <charconv>
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +17,11 @@ runner::BodyOutcome nothing() {
     return {};
 }
 
+runner::BodyOutcome chatty() {
+    for (int line = 0; line < 16384; ++line) std::cout << "line " << line << '\n';
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -21,8 +29,14 @@ int main(int argc, char** argv) {
     const std::string_view given = argc > 1 ? argv[1] : "";
     const auto [end, problem] = std::from_chars(given.data(), given.data() + given.size(), count);
     if (given.empty() || problem != std::errc() || end != given.data() + given.size()) {
-        std::fputs("usage: many_checks N [runner options...]\n", stderr);
+        std::fputs("usage: many_checks N [--chatty] [runner options...]\n", stderr);
         return 2;
+    }
+    int taken = 1;
+    runner::CheckFn body = nothing;
+    if (argc > 2 && std::string_view(argv[2]) == "--chatty") {
+        body = chatty;
+        taken = 2;
     }
     // Zero-padded, so that the registry is in ascending order of name as the runner expects.
     const std::size_t digits = std::to_string(count).size();
@@ -47,10 +61,10 @@ int main(int argc, char** argv) {
                             .compile_fail = false,
                             .compile_only = false,
                             .kind = runner::CheckKind::Unit,
-                            .body = {runner::BodyKind::Check, nothing, nullptr}});
+                            .body = {runner::BodyKind::Check, body, nullptr}});
     }
-    // The runner reads the options after N: N takes the program name's place.
-    argv[1] = argv[0];
-    runner::run_registry(registry, argc - 1, argv + 1);
+    // The runner reads the options after ours, which the program name's place takes.
+    argv[taken] = argv[0];
+    runner::run_registry(registry, argc - taken, argv + taken);
     return 0;
 }

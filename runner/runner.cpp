@@ -50,6 +50,7 @@ struct RunEnd {
 // Abandoned workers may still be running, so the process ends without static destructors:
 // nothing they use may be freed under them. Everything written so far is flushed first.
 [[noreturn]] void end_process(int status) {
+    flush_uncaptured_output(UncapturedScope::AllThreads);
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
@@ -243,6 +244,7 @@ void run_registry(std::span<const CheckDescriptor> registry, int argc, char** ar
         }
     }
     if (status != 0) end_process(status);
+    flush_uncaptured_output(UncapturedScope::AllThreads);
 }
 
 }  // namespace runner

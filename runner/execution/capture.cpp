@@ -1,9 +1,12 @@
 #include "runner/execution/capture.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <streambuf>
+#include <vector>
 
+#include "platform/terminal.hpp"
 #include "platform/write_fully.hpp"
 #include "runner/execution/failure_report.hpp"
 
@@ -15,10 +18,118 @@ namespace {
 // read it; the ScopedCapture that set it keeps the buffer alive.
 thread_local CaptureBuffer* thread_capture = nullptr;
 
-// Unbuffered, so that nothing one thread writes can sit in a buffer another thread flushes.
+// What one thread wrote to std::cout without a capture and the console has not had yet.
+struct PendingOutput {
+    std::mutex mutex;
+    std::string bytes;
+};
+
+// Where a signal handler finds the calling thread's pending output: a plain pointer, trivially
+// destructible like the capture's.
+thread_local PendingOutput* thread_pending = nullptr;
+
+// Uncaptured standard output, held per thread until a line ends (on a terminal) or a buffer's
+// worth has gathered (anywhere else), as the console's own buffering would: a check printing
+// many small pieces costs a system call per line or per buffer, not per piece. Only whole lines
+// leave early, each thread's in one write, so lines of different threads stay whole. The rest
+// leaves when the thread flushes, when its check ends, when it writes to standard error or a
+// failure report, when it ends, and when the process ends.
+class UncapturedOutput {
+public:
+    explicit UncapturedOutput(bool line_buffered) : line_buffered_(line_buffered) {}
+
+    void append(std::string_view bytes) {
+        PendingOutput& pending = this_thread();
+        const std::lock_guard lock(pending.mutex);
+        pending.bytes.append(bytes);
+        const bool due = line_buffered_ ? bytes.find('\n') != std::string_view::npos
+                                        : pending.bytes.size() >= buffer_bytes;
+        if (!due) return;
+        // Whole lines only; a single piece longer than the buffer goes as it is.
+        std::size_t end = pending.bytes.rfind('\n');
+        end = end == std::string::npos ? pending.bytes.size() : end + 1;
+        if (!line_buffered_ && end < buffer_bytes / 2) end = pending.bytes.size();
+        write_out(std::string_view(pending.bytes).substr(0, end));
+        pending.bytes.erase(0, end);
+    }
+
+    // The calling thread's, all of it.
+    void flush_thread() {
+        if (thread_pending == nullptr) return;
+        flush(*thread_pending);
+    }
+
+    void flush_all() {
+        const std::lock_guard lock(threads_mutex_);
+        for (PendingOutput* pending : threads_) flush(*pending);
+    }
+
+    // A thread that ends hands on what it still holds.
+    void retire(PendingOutput* pending) {
+        flush(*pending);
+        {
+            const std::lock_guard lock(threads_mutex_);
+            threads_.erase(std::find(threads_.begin(), threads_.end(), pending));
+        }
+        delete pending;
+    }
+
+private:
+    // Large enough that a chatty check writes rarely, small enough to stay out of the way.
+    static constexpr std::size_t buffer_bytes = 8192;
+
+    PendingOutput& this_thread();
+
+    static void flush(PendingOutput& pending) {
+        const std::lock_guard lock(pending.mutex);
+        if (pending.bytes.empty()) return;
+        write_out(pending.bytes);
+        pending.bytes.clear();
+    }
+
+    // Nowhere to report a failed write of a check's output, as before.
+    static void write_out(std::string_view bytes) { (void)platform::write_fully(1, bytes); }
+
+    const bool line_buffered_;
+    std::mutex threads_mutex_;
+    std::vector<PendingOutput*> threads_;
+};
+
+// Registers the thread's pending output on its first uncaptured write, and retires it when the
+// thread ends.
+struct ThreadPendingOwner {
+    UncapturedOutput* output = nullptr;
+    ~ThreadPendingOwner() {
+        if (output != nullptr && thread_pending != nullptr) output->retire(thread_pending);
+        thread_pending = nullptr;
+    }
+};
+thread_local ThreadPendingOwner thread_pending_owner;
+
+PendingOutput& UncapturedOutput::this_thread() {
+    if (thread_pending == nullptr) {
+        auto* pending = new PendingOutput;
+        {
+            const std::lock_guard lock(threads_mutex_);
+            threads_.push_back(pending);
+        }
+        thread_pending = pending;
+        thread_pending_owner.output = this;
+    }
+    return *thread_pending;
+}
+
+// Never destroyed (see route_standard_streams); null until the streams are routed.
+UncapturedOutput* uncaptured_output = nullptr;
+
+// Unbuffered itself: uncaptured standard output waits per thread in UncapturedOutput, so nothing
+// one thread writes sits in a buffer another thread flushes.
 class RoutingBuffer final : public std::streambuf {
 public:
-    explicit RoutingBuffer(std::streambuf* console) : console_(console) {}
+    // `pending`: where standard output's uncaptured bytes wait; null for standard error, which
+    // goes straight on after the thread's pending output.
+    RoutingBuffer(std::streambuf* console, UncapturedOutput* pending)
+        : console_(console), pending_(pending) {}
 
 protected:
     int_type overflow(int_type ch) override {
@@ -31,16 +142,25 @@ protected:
             thread_capture->append({bytes, static_cast<std::size_t>(count)});
             return count;
         }
-        // Uncaptured output goes straight to the console, as the report does, not into a
-        // buffer that would only be emptied at exit.
+        if (pending_ != nullptr) {
+            pending_->append({bytes, static_cast<std::size_t>(count)});
+            return count;
+        }
+        // Standard error is not held: it follows what the thread wrote to standard output.
+        uncaptured_output->flush_thread();
         const std::streamsize written = console_->sputn(bytes, count);
         console_->pubsync();
         return written;
     }
-    int sync() override { return thread_capture ? 0 : console_->pubsync(); }
+    int sync() override {
+        if (thread_capture) return 0;
+        uncaptured_output->flush_thread();
+        return console_->pubsync();
+    }
 
 private:
     std::streambuf* console_;
+    UncapturedOutput* pending_;
 };
 
 std::terminate_handler previous_terminate = nullptr;
@@ -89,18 +209,35 @@ ScopedCapture::~ScopedCapture() {
 
 void show_capture_on_fatal_end() {
     CaptureBuffer* const capture = thread_capture;
-    if (capture == nullptr) return;
+    if (capture == nullptr) {
+        // Unlocked for the same reason as below.
+        if (PendingOutput* const pending = thread_pending) {
+            (void)platform::write_fully(1, pending->bytes);
+            pending->bytes.clear();
+        }
+        return;
+    }
     thread_capture = nullptr;
     // Unlocked: the thread is dying and may itself hold the lock; a helper thread's write racing
     // with this can at worst garble the last bytes shown.
     (void)platform::write_fully(1, capture->bytes_);
 }
 
+void flush_uncaptured_output(UncapturedScope scope) {
+    if (uncaptured_output == nullptr) return;
+    if (scope == UncapturedScope::ThisThread) {
+        uncaptured_output->flush_thread();
+    } else {
+        uncaptured_output->flush_all();
+    }
+}
+
 void route_standard_streams() {
     static const bool routed = [] {
         // Never destroyed: abandoned workers may still write while the process ends.
-        auto* out = new RoutingBuffer(std::cout.rdbuf());
-        auto* err = new RoutingBuffer(std::cerr.rdbuf());
+        uncaptured_output = new UncapturedOutput(platform::stdout_is_terminal());
+        auto* out = new RoutingBuffer(std::cout.rdbuf(), uncaptured_output);
+        auto* err = new RoutingBuffer(std::cerr.rdbuf(), nullptr);
         std::cout.rdbuf(out);
         std::cerr.rdbuf(err);
         previous_terminate = std::set_terminate(show_capture_then_terminate);
@@ -114,6 +251,8 @@ void write_output(int fd, std::string_view bytes) {
         thread_capture->append(bytes);
         return;
     }
+    // After what the thread wrote before it, as it would have appeared unbuffered.
+    flush_uncaptured_output(UncapturedScope::ThisThread);
     // Nowhere to report a failed write of a report: no error text is made for it.
     (void)platform::write_fully(fd, bytes);
 }

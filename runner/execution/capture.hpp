@@ -72,9 +72,15 @@ private:
 void route_standard_streams();
 
 // When the calling thread ends the process (terminate, a fatal signal): writes its captured
-// output to standard output and ends its capture, so the fatal message follows the output. Takes
-// no lock and allocates nothing, so a signal handler may call it.
+// output, or the uncaptured output it still holds, to standard output and ends its capture, so
+// the fatal message follows the output. Takes no lock and allocates nothing, so a signal handler
+// may call it.
 void show_capture_on_fatal_end();
+
+// Uncaptured standard output waits per thread for a line's end or a buffer's worth; this hands on
+// what waits, the calling thread's (when its check ends) or every thread's (when the run ends).
+enum class UncapturedScope { ThisThread, AllThreads };
+void flush_uncaptured_output(UncapturedScope scope);
 
 // Bytes for file descriptor `fd` (1 or 2): into the calling thread's capture when it has one,
 // otherwise written to the descriptor in one piece.

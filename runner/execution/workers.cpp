@@ -143,6 +143,8 @@ CompletedCheck run_check(const CheckDescriptor& check, const CheckRunOptions& op
         ending = run_body(check, options, completed.result.bench);
         if (started) completed.exec_time = std::chrono::steady_clock::now() - *started;
     }
+    // The check's own output reaches the console before its result line does.
+    if (!capture) flush_uncaptured_output(UncapturedScope::ThisThread);
     if (check.body.kind == BodyKind::Benchmark && options.measure_benchmarks &&
         ending.how == BodyEnding::How::Completed) {
         completed.result.kind = ResultKind::Measured;
