@@ -27,6 +27,10 @@ void install_fatal_signal_handlers(FatalSignalReporter reporter);
 // whose own stack is used up can still report; it also notes where that stack lies. Without
 // memory for it the thread simply has none; a thread that already has one from an outer object
 // keeps it, and this one does nothing.
+//
+// A thread started on a stack of this layer (see start_thread) has both already: its alternate
+// stack lies in the same mapping, so no memory is taken for it per thread, and the stack's bounds
+// are known without asking the system.
 class AlternateSignalStack {
 public:
     AlternateSignalStack();
@@ -37,5 +41,13 @@ public:
 private:
     void* memory_ = nullptr;
 };
+
+// The size of an alternate signal stack: room for the handler's few frames.
+std::size_t alternate_signal_stack_size();
+
+// For a thread whose stack this layer made, called first thing on it: notes the stack's bounds
+// and takes `alternate` (of alternate_signal_stack_size() bytes) as the thread's alternate
+// signal stack for the rest of its life. The memory must outlive the thread.
+void adopt_thread_stacks(void* stack_low, std::size_t stack_size, void* alternate);
 
 }  // namespace platform

@@ -97,16 +97,30 @@ void install_fatal_signal_handlers(FatalSignalReporter reporter) {
     (void)installed;
 }
 
+std::size_t alternate_signal_stack_size() {
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const long minimum = ::sysconf(_SC_MINSIGSTKSZ);
+    // Room for the handler's few frames, well above the system's minimum.
+    const std::size_t size =
+        std::max<std::size_t>(64 * 1024, minimum > 0 ? static_cast<std::size_t>(minimum) * 4 : 0);
+    return (size + page - 1) / page * page;
+}
+
+void adopt_thread_stacks(void* stack_low, std::size_t stack_size, void* alternate) {
+    thread_stack = {reinterpret_cast<std::uintptr_t>(stack_low), stack_size,
+                    static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE))};
+    stack_t stack{};
+    stack.ss_sp = alternate;
+    stack.ss_size = alternate_signal_stack_size();
+    // Never disabled: the thread keeps it until it ends, and the memory outlives the thread.
+    if (::sigaltstack(&stack, nullptr) == 0) thread_has_alternate_stack = true;
+}
+
 AlternateSignalStack::AlternateSignalStack() {
     // One per thread: a nested one (a worker's capture guard) leaves the outer one in place.
     if (thread_has_alternate_stack) return;
     note_thread_stack();
-    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const long minimum = ::sysconf(_SC_MINSIGSTKSZ);
-    // Room for the handler's few frames, well above the system's minimum.
-    std::size_t size =
-        std::max<std::size_t>(64 * 1024, minimum > 0 ? static_cast<std::size_t>(minimum) * 4 : 0);
-    size = (size + page - 1) / page * page;
+    const std::size_t size = alternate_signal_stack_size();
     // From the allocator, which keeps it for the next worker, rather than a mapping of its own:
     // mapping and unmapping it for every check costs system calls and page-table flushes.
     void* memory = std::malloc(size);

@@ -11,44 +11,65 @@
 #include <cstring>
 #include <new>
 
+#include "platform/fatal_signals.hpp"
+
 namespace platform {
 namespace {
 
 // Linux keeps 15 bytes of a thread's name.
 constexpr std::size_t system_thread_name_bytes = 15;
 
+std::size_t page_size() {
+    return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A stack laid out as the thread library lays out its own, one inaccessible guard page below
+// the stack proper so an overflow faults just as it would there, followed by a second guard
+// page and the thread's alternate signal stack: made once per kept stack rather than per thread.
+//     [guard][stack proper][guard][alternate signal stack]
+std::size_t mapping_bytes(std::size_t bytes) {
+    return page_size() + bytes + page_size() + alternate_signal_stack_size();
+}
+
+char* stack_low(const OwnStack& stack) {
+    return static_cast<char*>(stack.memory) + page_size();
+}
+
+char* alternate_stack(const OwnStack& stack) {
+    return stack_low(stack) + stack.bytes + page_size();
+}
+
+std::optional<OwnStack> map_stack(std::size_t bytes) {
+    void* memory = ::mmap(nullptr, mapping_bytes(bytes), PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (memory == MAP_FAILED) return std::nullopt;
+    const OwnStack stack{memory, bytes};
+    if (::mprotect(memory, page_size(), PROT_NONE) != 0 ||
+        ::mprotect(stack_low(stack) + bytes, page_size(), PROT_NONE) != 0) {
+        ::munmap(memory, mapping_bytes(bytes));
+        return std::nullopt;
+    }
+    return stack;
+}
+
+void unmap_stack(const OwnStack& stack) {
+    ::munmap(stack.memory, mapping_bytes(stack.bytes));
+}
+
 struct Start {
     void (*entry)(void*);
     void* argument;
+    OwnStack stack;
 };
 
 void* trampoline(void* raw) {
     const Start start = *static_cast<Start*>(raw);
     delete static_cast<Start*>(raw);
+    if (start.stack.memory != nullptr) {
+        adopt_thread_stacks(stack_low(start.stack), start.stack.bytes, alternate_stack(start.stack));
+    }
     start.entry(start.argument);
     return nullptr;
-}
-
-std::size_t page_size() {
-    return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
-
-// A stack laid out as the thread library lays out its own: one inaccessible guard page below
-// the stack proper, so an overflow faults just as it would there.
-std::optional<OwnStack> map_stack(std::size_t bytes) {
-    const std::size_t guard = page_size();
-    void* memory = ::mmap(nullptr, bytes + guard, PROT_READ | PROT_WRITE,
-                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-    if (memory == MAP_FAILED) return std::nullopt;
-    if (::mprotect(memory, guard, PROT_NONE) != 0) {
-        ::munmap(memory, bytes + guard);
-        return std::nullopt;
-    }
-    return OwnStack{memory, bytes};
-}
-
-void unmap_stack(const OwnStack& stack) {
-    ::munmap(stack.memory, stack.bytes + page_size());
 }
 
 // Kept for the next thread when there is room to note it, else unmapped.
@@ -72,7 +93,7 @@ bool own_stack_fits(std::size_t bytes) {
     (void)bytes;
     return false;
 #else
-    return bytes % page_size() == 0 && bytes <= SIZE_MAX - page_size();
+    return bytes % page_size() == 0 && bytes <= SIZE_MAX - 2 * page_size() - alternate_signal_stack_size();
 #endif
 }
 
@@ -87,7 +108,7 @@ ThreadStacks::~ThreadStacks() {
 }
 
 ThreadStart start_thread(void (*entry)(void*), void* argument, std::size_t stack_size, ThreadStacks* stacks) {
-    auto* start = new Start{entry, argument};
+    auto* start = new Start{entry, argument, {}};
     const std::size_t bytes = std::max<std::size_t>(stack_size, PTHREAD_STACK_MIN);
     OwnStack own;
     if (stacks != nullptr && own_stack_fits(bytes)) {
@@ -102,11 +123,11 @@ ThreadStart start_thread(void (*entry)(void*), void* argument, std::size_t stack
     }
     pthread_attr_t attributes;
     ::pthread_attr_init(&attributes);
-    if (own.memory != nullptr &&
-        ::pthread_attr_setstack(&attributes, static_cast<char*>(own.memory) + page_size(), own.bytes) != 0) {
+    if (own.memory != nullptr && ::pthread_attr_setstack(&attributes, stack_low(own), own.bytes) != 0) {
         give_back(stacks, own);
         own = {};
     }
+    start->stack = own;
     if (own.memory == nullptr) ::pthread_attr_setstacksize(&attributes, bytes);
     pthread_t thread{};
     const int refused = ::pthread_create(&thread, &attributes, trampoline, start);

@@ -47,8 +47,7 @@ struct RunEnd {
     int status;
 };
 
-// Abandoned workers may still be running, so the process ends without static destructors:
-// nothing they use may be freed under them. Everything written so far is flushed first.
+// Everything written is flushed; no static destructors run, since abandoned workers may still.
 [[noreturn]] void end_process(int status) {
     flush_uncaptured_output(UncapturedScope::AllThreads);
     std::cout.flush();
