@@ -1,7 +1,8 @@
 // A check program with N trivial checks registered at run time, for measuring what the runner
-// itself costs per check: `many_checks N [--chatty] [runner options...]`. With --chatty each
-// check prints 16,384 short lines to standard output, in three pieces each, for the cost of
-// output with and without capture.
+// itself costs per check: `many_checks N [--chatty|--loud] [runner options...]`. With --chatty
+// each check prints 16,384 short lines to standard output, in three pieces each, for the cost of
+// output with and without capture; with --loud, 1 MiB in one piece, for what the runner does
+// with a large captured output.
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -17,6 +18,12 @@ runner::BodyOutcome nothing() {
     return {};
 }
 
+runner::BodyOutcome loud() {
+    static const std::string mebibyte(1024 * 1024, 'x');
+    std::cout << mebibyte;
+    return {};
+}
+
 runner::BodyOutcome chatty() {
     for (int line = 0; line < 16384; ++line) std::cout << "line " << line << '\n';
     return {};
@@ -29,13 +36,13 @@ int main(int argc, char** argv) {
     const std::string_view given = argc > 1 ? argv[1] : "";
     const auto [end, problem] = std::from_chars(given.data(), given.data() + given.size(), count);
     if (given.empty() || problem != std::errc() || end != given.data() + given.size()) {
-        std::fputs("usage: many_checks N [--chatty] [runner options...]\n", stderr);
+        std::fputs("usage: many_checks N [--chatty|--loud] [runner options...]\n", stderr);
         return 2;
     }
     int taken = 1;
     runner::CheckFn body = nothing;
-    if (argc > 2 && std::string_view(argv[2]) == "--chatty") {
-        body = chatty;
+    if (argc > 2 && (std::string_view(argv[2]) == "--chatty" || std::string_view(argv[2]) == "--loud")) {
+        body = std::string_view(argv[2]) == "--chatty" ? chatty : loud;
         taken = 2;
     }
     // Zero-padded, so that the registry is in ascending order of name as the runner expects.
