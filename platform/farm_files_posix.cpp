@@ -125,15 +125,6 @@ std::variant<DocumentFile, std::string> DocumentFile::open(const std::string& pa
     return system_text(error);
 }
 
-DocumentFile::DocumentFile(DocumentFile&& other) noexcept
-    : fd_(other.fd_),
-      path_(std::move(other.path_)),
-      temporary_(std::move(other.temporary_)),
-      in_place_(other.in_place_) {
-    other.fd_ = -1;
-    other.temporary_.clear();
-}
-
 DocumentFile::~DocumentFile() {
     if (fd_ >= 0) ::close(fd_);
     if (!temporary_.empty()) (void)::unlink(temporary_.c_str());
