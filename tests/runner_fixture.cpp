@@ -226,6 +226,18 @@ BodyOutcome oom_after_output() {
     return {};
 }
 
+// Without a capture: many small pieces from two threads at once, and a last line left open.
+BodyOutcome uncaptured_lines_from_threads() {
+    const auto lines = [](const char* who) {
+        for (int i = 0; i < 2000; ++i) std::cout << who << ' ' << i << '\n';
+    };
+    std::thread helper(lines, "helper");
+    lines("worker");
+    helper.join();
+    std::cout << "tail";
+    return {};
+}
+
 BodyOutcome oom_while_failing() {
     runner::Failure failure("a failure whose report needs memory", here());
     refuse_allocations = true;
@@ -313,6 +325,7 @@ constexpr std::array hazards{
     Entry{"stack_neighbour_1", stack_neighbour},
     Entry{"stack_neighbour_2", stack_neighbour},
     Entry{"stack_neighbour_3", stack_neighbour},
+    Entry{"uncaptured_lines_from_threads", uncaptured_lines_from_threads},
 };
 
 // Lines are nominal: each check "stands" ten lines after the previous one.

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -450,6 +452,32 @@ TEST(FixtureProgram, CapturedOutputStaysWithItsCheck) {
     EXPECT_NE(uncaptured.out.find("test pass_printing ... to standard output\nok\n"), std::string::npos)
         << uncaptured.out;
     EXPECT_EQ(uncaptured.err, "to standard error\n");
+}
+
+// Uncaptured output is held back only as a console's own buffering would: every line arrives
+// whole, none is lost, and what the check left open arrives before its result.
+TEST(FixtureProgram, UncapturedLinesOfTwoThreadsArriveWholeAndBeforeTheResult) {
+    const ProgramRun run =
+        run_program(RUNNER_FIXTURE_BIN,
+                    {"--no-capture", "--test-threads", "1", "--exact", "uncaptured_lines_from_threads"},
+                    {{"RUNNER_FIXTURE_HAZARDS", "1"}});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string prefix = "test uncaptured_lines_from_threads ... ";
+    const std::size_t first = run.out.find(prefix);
+    ASSERT_NE(first, std::string::npos) << run.out;
+    const std::size_t end = run.out.find("tailok\n", first);
+    ASSERT_NE(end, std::string::npos) << "the open line comes before the result";
+    std::istringstream lines(run.out.substr(first + prefix.size(), end - first - prefix.size()));
+    std::map<std::string, int> next{{"worker", 0}, {"helper", 0}};
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t space = line.find(' ');
+        ASSERT_NE(space, std::string::npos) << "a broken line: " << line;
+        const std::string who = line.substr(0, space);
+        ASSERT_TRUE(next.contains(who)) << "a broken line: " << line;
+        ASSERT_EQ(line.substr(space + 1), std::to_string(next[who]++)) << "a broken or lost line";
+    }
+    EXPECT_EQ(next["worker"], 2000);
+    EXPECT_EQ(next["helper"], 2000);
 }
 
 TEST(FixtureProgram, FatalEndShowsTheCapturedOutputFirst) {
