@@ -29,7 +29,7 @@ struct PendingOutput {
 thread_local PendingOutput* thread_pending = nullptr;
 
 // Uncaptured standard output, held per thread until a line ends (on a terminal) or a buffer's
-// worth has gathered (anywhere else), as the console's own buffering would: a check printing
+// worth has gathered, as the console's own buffering would: a check printing
 // many small pieces costs a system call per line or per buffer, not per piece. Only whole lines
 // leave early, each thread's in one write, so lines of different threads stay whole. The rest
 // leaves when the thread flushes, when its check ends, when it writes to standard error or a
@@ -42,13 +42,11 @@ public:
         PendingOutput& pending = this_thread();
         const std::lock_guard lock(pending.mutex);
         pending.bytes.append(bytes);
-        const bool due = line_buffered_ ? bytes.find('\n') != std::string_view::npos
-                                        : pending.bytes.size() >= buffer_bytes;
-        if (!due) return;
-        // Whole lines only; a single piece longer than the buffer goes as it is.
+        const bool line_ended = line_buffered_ && bytes.find('\n') != std::string_view::npos;
+        if (!line_ended && pending.bytes.size() < buffer_bytes) return;
+        // Whole lines only; a line longer than the buffer goes as far as it has come.
         std::size_t end = pending.bytes.rfind('\n');
         end = end == std::string::npos ? pending.bytes.size() : end + 1;
-        if (!line_buffered_ && end < buffer_bytes / 2) end = pending.bytes.size();
         write_out(std::string_view(pending.bytes).substr(0, end));
         pending.bytes.erase(0, end);
     }
