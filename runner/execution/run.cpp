@@ -80,9 +80,12 @@ public:
     }
 
 private:
+    // The check in `slot` of the current run() call, as the run sees it.
+    CheckDescriptor seen(std::size_t slot) const { return selection_.as_run(*(*checks_)[slot]); }
+
     IoStatus run_serially() {
         for (std::size_t slot = 0; slot < checks_->size(); ++slot) {
-            const CheckDescriptor check = selection_.as_run(*(*checks_)[slot]);
+            const CheckDescriptor check = seen(slot);
             if (IoStatus error = formatter_.check_started(check)) return error;
             start(check, slot);
             WorkerMessage done = *channel_->receive_until(std::nullopt);
@@ -98,7 +101,7 @@ private:
         std::size_t next = 0;
         while (next < checks_->size() || !running_.empty()) {
             while (running_.size() < workers && next < checks_->size()) {
-                const CheckDescriptor check = selection_.as_run(*(*checks_)[next]);
+                const CheckDescriptor check = seen(next);
                 notices_.push_back({next, notice_clock_() + notice_after_});
                 if (IoStatus error = formatter_.check_started(check)) return error;
                 start(check, next++);
@@ -151,9 +154,7 @@ private:
             const Notice notice = notices_.front();
             notices_.pop_front();
             if (!running_.contains(notice.slot)) continue;
-            if (IoStatus error = formatter_.check_timed_out(selection_.as_run(*(*checks_)[notice.slot]))) {
-                return error;
-            }
+            if (IoStatus error = formatter_.check_timed_out(seen(notice.slot))) return error;
         }
         return {};
     }
