@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "text/utf8.hpp"
+
 namespace tools {
 
 namespace {
@@ -159,24 +161,6 @@ private:
         return code;
     }
 
-    static void append_utf8(std::string& out, std::uint32_t code) {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-
     bool read_escape(std::string& out) {
         if (at_ == input_.size()) return fail("unfinished escape");
         const char c = input_[at_++];
@@ -219,7 +203,7 @@ private:
         } else if (*code >= 0xDC00 && *code < 0xE000) {
             return fail("a lone surrogate");
         }
-        append_utf8(out, *code);
+        text::append_utf8(out, static_cast<char32_t>(*code));
         return true;
     }
 
