@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/windows_api.hpp"
+
 namespace {
 
-// The Windows calls used here, declared with our own names for the types.
+// The Windows calls used here beside the system layer's own, declared with the same names for
+// the types.
 namespace win32 {
 
-using Handle = void*;
-using Dword = unsigned long;
-using Bool = int;
+using namespace platform::win32;
 
 struct StartupInfo {
     Dword size;
@@ -47,30 +48,20 @@ struct ProcessInformation {
 };
 
 inline constexpr Dword std_input_handle = static_cast<Dword>(-10);
-inline constexpr Dword std_output_handle = static_cast<Dword>(-11);
-inline constexpr Dword std_error_handle = static_cast<Dword>(-12);
 inline constexpr Dword use_standard_handles = 0x00000100;
 inline constexpr Dword handle_flag_inherit = 0x00000001;
 inline constexpr Dword unicode_environment = 0x00000400;
-inline constexpr Dword infinite = 0xFFFFFFFF;
 
 extern "C" {
-__declspec(dllimport) wchar_t* __stdcall GetCommandLineW();
-__declspec(dllimport) wchar_t** __stdcall CommandLineToArgvW(const wchar_t* command_line, int* count);
-__declspec(dllimport) void* __stdcall LocalFree(void* memory);
 __declspec(dllimport) wchar_t* __stdcall GetEnvironmentStringsW();
 __declspec(dllimport) Bool __stdcall FreeEnvironmentStringsW(wchar_t* block);
-__declspec(dllimport) Handle __stdcall GetStdHandle(Dword which);
 __declspec(dllimport) Bool __stdcall SetHandleInformation(Handle object, Dword mask, Dword flags);
 __declspec(dllimport) Bool
     __stdcall CreateProcessW(const wchar_t* application, wchar_t* command_line, void* process_attributes,
                              void* thread_attributes, Bool inherit_handles, Dword creation_flags,
                              void* environment, const wchar_t* current_directory, StartupInfo* startup_info,
                              ProcessInformation* process_information);
-__declspec(dllimport) Dword __stdcall WaitForSingleObject(Handle object, Dword milliseconds);
 __declspec(dllimport) Bool __stdcall GetExitCodeProcess(Handle process, Dword* exit_code);
-__declspec(dllimport) Bool __stdcall CloseHandle(Handle object);
-__declspec(dllimport) Dword __stdcall GetLastError();
 }
 
 }  // namespace win32
