@@ -49,5 +49,7 @@ std::size_t alternate_signal_stack_size();
 // and takes `alternate` (of alternate_signal_stack_size() bytes) as the thread's alternate
 // signal stack for the rest of its life. The memory must outlive the thread.
 void adopt_thread_stacks(void* stack_low, std::size_t stack_size, void* alternate);
+// Called last on such a thread, when its entry has returned.
+void leave_thread_stacks();
 
 }  // namespace platform

@@ -10,6 +10,15 @@
 #include <cstdint>
 #include <cstdlib>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CLI_PARSE_CLANG_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef CLI_PARSE_CLANG_ADDRESS_SANITIZER
+#define CLI_PARSE_CLANG_ADDRESS_SANITIZER 0
+#endif
+
 namespace platform {
 
 namespace {
@@ -112,8 +121,20 @@ void adopt_thread_stacks(void* stack_low, std::size_t stack_size, void* alternat
     stack_t stack{};
     stack.ss_sp = alternate;
     stack.ss_size = alternate_signal_stack_size();
-    // Never disabled: the thread keeps it until it ends, and the memory outlives the thread.
+    // The thread keeps it until it ends, and the memory outlives the thread.
     if (::sigaltstack(&stack, nullptr) == 0) thread_has_alternate_stack = true;
+}
+
+void leave_thread_stacks() {
+#if defined(__SANITIZE_ADDRESS__) || CLI_PARSE_CLANG_ADDRESS_SANITIZER
+    // The address sanitizer unmaps the alternate stack a thread still has when it ends, taking it
+    // for the one it made itself; this one belongs to a kept stack, so it is taken down first.
+    if (!thread_has_alternate_stack) return;
+    stack_t disable{};
+    disable.ss_flags = SS_DISABLE;
+    ::sigaltstack(&disable, nullptr);
+    thread_has_alternate_stack = false;
+#endif
 }
 
 AlternateSignalStack::AlternateSignalStack() {

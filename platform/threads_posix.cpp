@@ -69,6 +69,7 @@ void* trampoline(void* raw) {
         adopt_thread_stacks(stack_low(start.stack), start.stack.bytes, alternate_stack(start.stack));
     }
     start.entry(start.argument);
+    if (start.stack.memory != nullptr) leave_thread_stacks();
     return nullptr;
 }
 
