@@ -1,7 +1,7 @@
 #include "arg_parser/coverage.hpp"
 
 #include "arg_parser/command_tree.hpp"
-#include "text/json_string.hpp"
+#include "text/json.hpp"
 
 namespace arg_parser {
 
@@ -46,22 +46,6 @@ void add_command(const tree::Node& node, std::vector<CoverageElement>& out) {
         out.push_back({ElementKind::Value, path, id, "given"});
         if (arg.default_value()) out.push_back({ElementKind::Value, path, id, "default"});
     }
-}
-
-void append_field(std::string& out, std::string_view name, std::string_view value) {
-    out += ", ";
-    text::append_json_string(out, name);
-    out += ": ";
-    text::append_json_string(out, value);
-}
-
-void append_names(std::string& out, const std::vector<std::string_view>& names) {
-    out += '[';
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i) out += ", ";
-        text::append_json_string(out, names[i]);
-    }
-    out += ']';
 }
 
 const char* detail_field(ElementKind kind) {
@@ -124,46 +108,41 @@ void Coverage::merge(const Coverage& other) {
 }
 
 std::string coverage_document(const Command& root, std::span<const NamedCoverage> recordings) {
+    using Layout = text::JsonWriter::Layout;
     const std::vector<CoverageElement> elements = coverage_elements(root);
-    std::string out = "{\"root\": ";
-    text::append_json_string(out, root.name());
-    out += ",\n \"checks\": ";
-    std::vector<std::string_view> names;
-    for (const NamedCoverage& recording : recordings) names.push_back(recording.name);
-    append_names(out, names);
-    out += ",\n \"paths\": [";
-    bool first = true;
+    text::JsonWriter json;
+    json.begin_object(Layout::LinePerMember).key("root").string(root.name());
+    json.key("checks").begin_array();
+    for (const NamedCoverage& recording : recordings) json.string(recording.name);
+    json.end_array().key("paths").begin_array();
     for (const CoverageElement& element : elements) {
-        if (element.kind != ElementKind::Command) continue;
-        out += first ? "" : ", ";
-        first = false;
-        text::append_json_string(out, element.path);
+        if (element.kind == ElementKind::Command) json.string(element.path);
     }
-    out += "],\n \"elements\": [";
+    json.end_array().key("elements").begin_array(Layout::LinePerMember);
     std::size_t reached = 0;
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        const CoverageElement& element = elements[i];
-        out += i ? ",\n  " : "\n  ";
-        out += "{\"kind\": ";
-        text::append_json_string(out, element_kind_name(element.kind));
-        if (element.kind != ElementKind::Error) append_field(out, "path", element.path);
-        if (!element.name.empty()) append_field(out, name_field(element.kind), element.name);
-        if (!element.detail.empty()) append_field(out, detail_field(element.kind), element.detail);
+    for (const CoverageElement& element : elements) {
+        json.begin_object().key("kind").string(element_kind_name(element.kind));
+        if (element.kind != ElementKind::Error) json.key("path").string(element.path);
+        if (!element.name.empty()) json.key(name_field(element.kind)).string(element.name);
+        if (!element.detail.empty()) json.key(detail_field(element.kind)).string(element.detail);
         if (element.kind == ElementKind::Command || element.kind == ElementKind::Alias) {
-            out += element.hidden ? ", \"hidden\": true" : ", \"hidden\": false";
+            json.key("hidden").boolean(element.hidden);
         }
-        names.clear();
+        json.key("checks").begin_array();
+        bool any = false;
         for (const NamedCoverage& recording : recordings) {
-            if (recording.coverage && recording.coverage->reached(element)) names.push_back(recording.name);
+            if (recording.coverage && recording.coverage->reached(element)) {
+                json.string(recording.name);
+                any = true;
+            }
         }
-        if (!names.empty()) ++reached;
-        out += ", \"checks\": ";
-        append_names(out, names);
-        out += '}';
+        reached += any ? 1 : 0;
+        json.end_array().end_object();
     }
-    out += "\n ],\n \"reached\": " + std::to_string(reached) +
-           ",\n \"unreached\": " + std::to_string(elements.size() - reached) + "}\n";
-    return out;
+    json.end_array();
+    json.key("reached").number(static_cast<std::uint64_t>(reached));
+    json.key("unreached").number(static_cast<std::uint64_t>(elements.size() - reached));
+    return json.end_object().take() + "\n";
 }
 
 }  // namespace arg_parser

@@ -9,223 +9,70 @@
 #include <variant>
 #include <vector>
 
+#include "text/json.hpp"
+#include "text/unprintable.hpp"
 #include "text/utf8.hpp"
 
 namespace tools {
 
 namespace {
 
-// Just enough JSON for the document: every value is read, only texts, lists and objects kept.
-struct Json {
-    enum class Type { Null, Bool, Number, Text, List, Object };
-    Type type = Type::Null;
-    std::string text;  // a text's value; a number's or a literal's spelling
-    std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
-
-    const Json* member(std::string_view name) const {
-        for (const auto& [key, value] : members) {
-            if (key == name) return &value;
-        }
-        return nullptr;
-    }
-};
+using text::JsonValue;
 
 struct Malformed {
     std::string reason;
 };
 
-// Deep enough for any document the check program writes; deeper input is refused rather than
-// allowed to exhaust the stack.
-constexpr int max_depth = 32;
+void append_hex_byte(std::string& out, std::string_view prefix, std::uint32_t value, bool braces) {
+    constexpr std::string_view hex = "0123456789abcdef";
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), hex[value & 0x0F]);
+        value >>= 4;
+    } while (value != 0);
+    if (digits.size() < 2) digits.insert(digits.begin(), '0');
+    out += prefix;
+    out += braces ? "{" + digits + "}" : digits;
+}
 
-class JsonReader {
-public:
-    explicit JsonReader(std::string_view input) : input_(input) {}
+// The length of the well-formed UTF-8 sequence at the start of `bytes`, or 0.
+std::size_t sequence_length(std::string_view bytes) {
+    const auto lead = static_cast<unsigned char>(bytes.front());
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (length == 0 || length > bytes.size()) return 0;
+    return text::is_valid_utf8(bytes.substr(0, length)) ? length : 0;
+}
 
-    std::variant<Json, Malformed> read_document() {
-        Json value;
-        if (!read_value(value, 0)) return Malformed{failure_};
-        skip_space();
-        if (at_ < input_.size())
-            return Malformed{"unexpected text after the document at byte " + std::to_string(at_)};
-        return value;
-    }
-
-private:
-    bool fail(std::string what) {
-        if (failure_.empty()) failure_ = std::move(what) + " at byte " + std::to_string(at_);
-        return false;
-    }
-
-    void skip_space() {
-        while (at_ < input_.size() &&
-               (input_[at_] == ' ' || input_[at_] == '\n' || input_[at_] == '\r' || input_[at_] == '\t')) {
-            ++at_;
+// A document's text as it may reach a terminal: one line, no control character or escape
+// sequence, every byte that is not UTF-8 shown as \xNN and every character a reader could not
+// see as \u{...}.
+std::string visible(std::string_view bytes) {
+    std::string out;
+    while (!bytes.empty()) {
+        const std::size_t length = sequence_length(bytes);
+        if (length == 0) {
+            append_hex_byte(out, "\\x", static_cast<unsigned char>(bytes.front()), false);
+            bytes.remove_prefix(1);
+            continue;
         }
-    }
-
-    bool consume(char c) {
-        skip_space();
-        if (at_ < input_.size() && input_[at_] == c) {
-            ++at_;
-            return true;
-        }
-        return false;
-    }
-
-    bool read_value(Json& value, int depth) {
-        if (depth > max_depth) return fail("nesting deeper than " + std::to_string(max_depth));
-        skip_space();
-        if (at_ == input_.size()) return fail("unexpected end of the document");
-        const char c = input_[at_];
-        if (c == '{') return read_object(value, depth);
-        if (c == '[') return read_list(value, depth);
-        if (c == '"') {
-            value.type = Json::Type::Text;
-            return read_text(value.text);
-        }
-        if (c == '-' || (c >= '0' && c <= '9')) return read_number(value);
-        for (const auto& [word, type] : {std::pair<std::string_view, Json::Type>{"true", Json::Type::Bool},
-                                         {"false", Json::Type::Bool},
-                                         {"null", Json::Type::Null}}) {
-            if (input_.substr(at_, word.size()) == word) {
-                at_ += word.size();
-                value.type = type;
-                value.text = std::string(word);
-                return true;
+        const std::string_view character = bytes.substr(0, length);
+        bytes.remove_prefix(length);
+        text::for_each_code_point(character, [&](char32_t c) {
+            if (c == U'\n') {
+                out += "\\n";
+            } else if (c == U'\t') {
+                out += "\\t";
+            } else if (c == U'\r') {
+                out += "\\r";
+            } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || text::is_unprintable(c)) {
+                append_hex_byte(out, "\\u", static_cast<std::uint32_t>(c), true);
+            } else {
+                out += character;
             }
-        }
-        return fail("expected a JSON value");
+        });
     }
-
-    bool read_object(Json& value, int depth) {
-        value.type = Json::Type::Object;
-        ++at_;
-        if (consume('}')) return true;
-        do {
-            skip_space();
-            std::string key;
-            if (at_ == input_.size() || input_[at_] != '"') return fail("expected a member name");
-            if (!read_text(key)) return false;
-            if (!consume(':')) return fail("expected ':'");
-            Json member;
-            if (!read_value(member, depth + 1)) return false;
-            value.members.emplace_back(std::move(key), std::move(member));
-        } while (consume(','));
-        return consume('}') || fail("expected ',' or '}'");
-    }
-
-    bool read_list(Json& value, int depth) {
-        value.type = Json::Type::List;
-        ++at_;
-        if (consume(']')) return true;
-        do {
-            Json item;
-            if (!read_value(item, depth + 1)) return false;
-            value.items.push_back(std::move(item));
-        } while (consume(','));
-        return consume(']') || fail("expected ',' or ']'");
-    }
-
-    bool read_number(Json& value) {
-        value.type = Json::Type::Number;
-        const std::size_t start = at_;
-        if (input_[at_] == '-') ++at_;
-        std::size_t digits = 0;
-        while (at_ < input_.size() &&
-               std::string_view("0123456789.eE+-").find(input_[at_]) != std::string_view::npos) {
-            ++at_;
-            ++digits;
-        }
-        if (digits == 0) return fail("expected a number");
-        value.text = std::string(input_.substr(start, at_ - start));
-        return true;
-    }
-
-    std::optional<std::uint32_t> hex4() {
-        if (input_.size() - at_ < 4) return std::nullopt;
-        std::uint32_t code = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char h = input_[at_++];
-            code <<= 4;
-            if (h >= '0' && h <= '9')
-                code |= static_cast<std::uint32_t>(h - '0');
-            else if (h >= 'a' && h <= 'f')
-                code |= static_cast<std::uint32_t>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F')
-                code |= static_cast<std::uint32_t>(h - 'A' + 10);
-            else
-                return std::nullopt;
-        }
-        return code;
-    }
-
-    bool read_escape(std::string& out) {
-        if (at_ == input_.size()) return fail("unfinished escape");
-        const char c = input_[at_++];
-        switch (c) {
-            case '"':
-            case '\\':
-            case '/':
-                out += c;
-                return true;
-            case 'b':
-                out += '\b';
-                return true;
-            case 'f':
-                out += '\f';
-                return true;
-            case 'n':
-                out += '\n';
-                return true;
-            case 'r':
-                out += '\r';
-                return true;
-            case 't':
-                out += '\t';
-                return true;
-            case 'u':
-                break;
-            default:
-                return fail("unknown escape");
-        }
-        std::optional<std::uint32_t> code = hex4();
-        if (!code) return fail("expected four hexadecimal digits");
-        if (*code >= 0xD800 && *code < 0xDC00) {
-            std::optional<std::uint32_t> low;
-            if (input_.substr(at_, 2) == "\\u") {
-                at_ += 2;
-                low = hex4();
-            }
-            if (!low || *low < 0xDC00 || *low >= 0xE000) return fail("a lone surrogate");
-            *code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
-        } else if (*code >= 0xDC00 && *code < 0xE000) {
-            return fail("a lone surrogate");
-        }
-        text::append_utf8(out, static_cast<char32_t>(*code));
-        return true;
-    }
-
-    bool read_text(std::string& out) {
-        ++at_;
-        while (at_ < input_.size()) {
-            const char c = input_[at_++];
-            if (c == '"') return true;
-            if (static_cast<unsigned char>(c) < 0x20) return fail("a control character in a text");
-            if (c != '\\') {
-                out += c;
-            } else if (!read_escape(out)) {
-                return false;
-            }
-        }
-        return fail("unfinished text");
-    }
-
-    std::string_view input_;
-    std::size_t at_ = 0;
-    std::string failure_;
-};
+    return out;
+}
 
 struct Row {
     std::string kind;
@@ -234,36 +81,37 @@ struct Row {
     std::vector<std::string> checks;
 };
 
-std::optional<std::string> text_member(const Json& object, std::string_view name) {
-    const Json* value = object.member(name);
-    if (!value || value->type != Json::Type::Text) return std::nullopt;
-    return value->text;
+// A text member as it may be shown.
+std::optional<std::string> text_member(const JsonValue& object, std::string_view name) {
+    const JsonValue* value = object.member(name);
+    if (!value || value->type != JsonValue::Type::String) return std::nullopt;
+    return visible(value->text);
 }
 
 // What names the element within its command: the alias, the argument and its spelling, the
 // value and its source, the error kind.
-std::string element_text(const Json& element) {
+std::string element_text(const JsonValue& element) {
     std::string text;
     for (const char* field : {"alias", "id", "error", "spelling", "source"}) {
         if (auto value = text_member(element, field)) text += (text.empty() ? "" : " ") + *value;
     }
-    const Json* hidden = element.member("hidden");
-    if (hidden && hidden->type == Json::Type::Bool && hidden->text == "true") {
+    const JsonValue* hidden = element.member("hidden");
+    if (hidden && hidden->type == JsonValue::Type::Bool && hidden->text == "true") {
         text += text.empty() ? "(hidden)" : " (hidden)";
     }
     return text;
 }
 
-std::variant<std::vector<Row>, Malformed> rows_of(const Json& document) {
-    if (document.type != Json::Type::Object) return Malformed{"the document is not a JSON object"};
-    const Json* elements = document.member("elements");
-    if (!elements || elements->type != Json::Type::List)
+std::variant<std::vector<Row>, Malformed> rows_of(const JsonValue& document) {
+    if (document.type != JsonValue::Type::Object) return Malformed{"the document is not a JSON object"};
+    const JsonValue* elements = document.member("elements");
+    if (!elements || elements->type != JsonValue::Type::Array)
         return Malformed{"the document has no \"elements\" list"};
     std::vector<Row> rows;
     for (std::size_t i = 0; i < elements->items.size(); ++i) {
-        const Json& element = elements->items[i];
+        const JsonValue& element = elements->items[i];
         const std::string where = "element " + std::to_string(i + 1);
-        if (element.type != Json::Type::Object) return Malformed{where + " is not an object"};
+        if (element.type != JsonValue::Type::Object) return Malformed{where + " is not an object"};
         Row row;
         const auto kind = text_member(element, "kind");
         if (!kind) return Malformed{where + " has no \"kind\" text"};
@@ -273,11 +121,13 @@ std::variant<std::vector<Row>, Malformed> rows_of(const Json& document) {
         }
         row.path = text_member(element, "path").value_or("");
         row.element = element_text(element);
-        const Json* checks = element.member("checks");
-        if (!checks || checks->type != Json::Type::List) return Malformed{where + " has no \"checks\" list"};
-        for (const Json& check : checks->items) {
-            if (check.type != Json::Type::Text) return Malformed{where + " names a check that is not a text"};
-            row.checks.push_back(check.text);
+        const JsonValue* checks = element.member("checks");
+        if (!checks || checks->type != JsonValue::Type::Array)
+            return Malformed{where + " has no \"checks\" list"};
+        for (const JsonValue& check : checks->items) {
+            if (check.type != JsonValue::Type::String)
+                return Malformed{where + " names a check that is not a text"};
+            row.checks.push_back(visible(check.text));
         }
         rows.push_back(std::move(row));
     }
@@ -291,14 +141,14 @@ std::string padded(const std::string& text, std::size_t width) {
 }  // namespace
 
 int print_coverage_table(std::string_view document, std::ostream& out, std::ostream& err) {
-    auto parsed = JsonReader(document).read_document();
-    if (auto* bad = std::get_if<Malformed>(&parsed)) {
-        err << "error: the coverage document is not JSON: " << bad->reason << "\n";
+    auto parsed = text::read_json(document);
+    if (auto* bad = std::get_if<text::JsonError>(&parsed)) {
+        err << "error: the coverage document is not JSON: " << visible(bad->reason) << "\n";
         return 1;
     }
-    auto read = rows_of(std::get<Json>(parsed));
+    auto read = rows_of(std::get<JsonValue>(parsed));
     if (auto* bad = std::get_if<Malformed>(&read)) {
-        err << "error: not a grammar coverage document: " << bad->reason << "\n";
+        err << "error: not a grammar coverage document: " << visible(bad->reason) << "\n";
         return 1;
     }
     std::vector<Row>& rows = std::get<std::vector<Row>>(read);

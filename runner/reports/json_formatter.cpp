@@ -1,19 +1,50 @@
 #include "runner/reports/json_formatter.hpp"
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 
-#include "runner/reports/json_object.hpp"
+#include "runner/reports/json_text.hpp"
+#include "text/json.hpp"
 
 namespace runner {
 namespace {
 
+// One event: an object on one line, { "key": value, "key": value }, its fields in order.
+class Event {
+public:
+    Event() { json_.begin_object(); }
+    Event& text(std::string_view key, std::string_view value) {
+        json_.key(key).string(value);
+        return *this;
+    }
+    Event& number(std::string_view key, std::uint64_t value) {
+        json_.key(key).number(value);
+        return *this;
+    }
+    // Decimal seconds, unquoted ("exec_time": 0.0015).
+    Event& seconds(std::string_view key, std::chrono::nanoseconds duration) {
+        json_.key(key).number(seconds_of(duration));
+        return *this;
+    }
+    Event& boolean(std::string_view key, bool value) {
+        json_.key(key).boolean(value);
+        return *this;
+    }
+    // The line's text without its line break.
+    std::string finished() { return json_.end_object().take(); }
+
+private:
+    text::JsonWriter json_;
+};
+
 std::string test_event_line(std::string_view event, std::string_view name) {
-    return JsonObject().text("type", "test").text("event", event).text("name", name).finished();
+    return Event().text("type", "test").text("event", event).text("name", name).finished();
 }
 
 std::string bench_line(const CompletedCheck& check) {
     const BenchSummary& bench = check.result.bench;
-    JsonObject line;
+    Event line;
     line.text("type", "bench").text("name", check.descriptor.name);
     line.number("median", bench.median_ns).number("deviation", bench.deviation_ns);
     if (bench.mib_per_second) line.number("mib_per_second", *bench.mib_per_second);
@@ -37,7 +68,7 @@ std::string_view result_event(ResultKind kind) {
 }
 
 // The trailing field some results carry.
-void add_result_extra(JsonObject& line, const CompletedCheck& check) {
+void add_result_extra(Event& line, const CompletedCheck& check) {
     switch (check.result.kind) {
         case ResultKind::FailedWithMessage:
             line.text("message", check.result.message);
@@ -61,7 +92,7 @@ IoStatus JsonFormatter::write_line(std::string line) {
 }
 
 IoStatus JsonFormatter::run_started(const RunStart& start) {
-    JsonObject line;
+    Event line;
     line.text("type", "suite").text("event", "started").number("test_count", start.check_count);
     if (start.shuffle_seed) line.number("shuffle_seed", *start.shuffle_seed);
     return write_line(line.finished());
@@ -77,7 +108,7 @@ IoStatus JsonFormatter::check_timed_out(const CheckDescriptor& check) {
 
 IoStatus JsonFormatter::check_finished(const CompletedCheck& check, const RunState&) {
     if (check.result.kind == ResultKind::Measured) return write_line(bench_line(check));
-    JsonObject line;
+    Event line;
     line.text("type", "test")
         .text("name", check.descriptor.name)
         .text("event", result_event(check.result.kind));
@@ -90,7 +121,7 @@ IoStatus JsonFormatter::check_finished(const CompletedCheck& check, const RunSta
 
 std::variant<bool, IoError> JsonFormatter::run_finished(const RunState& state) {
     const bool success = state.failed == 0;
-    JsonObject line;
+    Event line;
     line.text("type", "suite").text("event", success ? "ok" : "failed");
     line.number("passed", state.passed).number("failed", state.failed).number("ignored", state.ignored);
     line.number("measured", state.measured).number("filtered_out", state.filtered_out);
@@ -100,11 +131,11 @@ std::variant<bool, IoError> JsonFormatter::run_finished(const RunState& state) {
 }
 
 IoStatus JsonFormatter::discovery_started() {
-    return write_line(JsonObject().text("type", "suite").text("event", "discovery").finished());
+    return write_line(Event().text("type", "suite").text("event", "discovery").finished());
 }
 
 IoStatus JsonFormatter::check_discovered(const CheckDescriptor& check, std::string_view kind_word) {
-    JsonObject line;
+    Event line;
     line.text("type", kind_word).text("event", "discovered").text("name", check.name);
     line.boolean("ignore", check.ignore).text("ignore_message", check.ignore_message.value_or(""));
     line.text("source_path", check.source_path);
@@ -114,7 +145,7 @@ IoStatus JsonFormatter::check_discovered(const CheckDescriptor& check, std::stri
 }
 
 IoStatus JsonFormatter::discovery_finished(const DiscoveryCounts& counts) {
-    JsonObject line;
+    Event line;
     line.text("type", "suite").text("event", "completed").number("tests", counts.tests);
     line.number("benchmarks", counts.benchmarks).number("total", counts.tests + counts.benchmarks);
     line.number("ignored", counts.ignored);

@@ -129,26 +129,27 @@ TEST(CoverageDocument, AnElementAddedWithoutACheckIsUnreached) {
 
     for (
         const char* unreached : {
-            R"({"kind": "command", "path": "tasks archive", "hidden": false, "checks": []})",
-            R"({"kind": "alias", "path": "tasks archive", "alias": "old", "hidden": true, "checks": []})",
-            R"({"kind": "argument", "path": "tasks archive", "id": "before", "spelling": "--before", "checks": []})",
-            R"({"kind": "argument", "path": "tasks archive", "id": "before", "spelling": "-b", "checks": []})",
-            R"({"kind": "value", "path": "tasks archive", "id": "before", "source": "given", "checks": []})",
+            R"({ "kind": "command", "path": "tasks archive", "hidden": false, "checks": [] })",
+            R"({ "kind": "alias", "path": "tasks archive", "alias": "old", "hidden": true, "checks": [] })",
+            R"({ "kind": "argument", "path": "tasks archive", "id": "before", "spelling": "--before", "checks": [] })",
+            R"({ "kind": "argument", "path": "tasks archive", "id": "before", "spelling": "-b", "checks": [] })",
+            R"({ "kind": "value", "path": "tasks archive", "id": "before", "source": "given", "checks": [] })",
         }) {
         EXPECT_NE(document.find(unreached), std::string::npos) << unreached << "\n" << document;
     }
     for (
         const char* reached : {
-            R"({"kind": "command", "path": "tasks", "hidden": false, "checks": ["adds", "notes"]})",
-            R"({"kind": "command", "path": "tasks add", "hidden": false, "checks": ["adds"]})",
-            R"({"kind": "value", "path": "tasks note", "id": "words", "source": "given", "checks": ["notes"]})",
+            R"({ "kind": "command", "path": "tasks", "hidden": false, "checks": [ "adds", "notes" ] })",
+            R"({ "kind": "command", "path": "tasks add", "hidden": false, "checks": [ "adds" ] })",
+            R"({ "kind": "value", "path": "tasks note", "id": "words", "source": "given", "checks": [ "notes" ] })",
         }) {
         EXPECT_NE(document.find(reached), std::string::npos) << reached << "\n" << document;
     }
-    EXPECT_NE(document.find(R"("checks": ["adds", "notes"],)"), std::string::npos);
-    EXPECT_NE(document.find(R"("paths": ["tasks", "tasks add", "tasks note", "tasks _purge", "tasks group", )"
-                            R"("tasks group make", "tasks group list", "tasks archive"])"),
-              std::string::npos)
+    EXPECT_NE(document.find(R"("checks": [ "adds", "notes" ],)"), std::string::npos);
+    EXPECT_NE(
+        document.find(R"("paths": [ "tasks", "tasks add", "tasks note", "tasks _purge", "tasks group", )"
+                      R"("tasks group make", "tasks group list", "tasks archive" ])"),
+        std::string::npos)
         << document;
 }
 

@@ -54,6 +54,29 @@ TEST(CoverageTable, EscapedTextsAreShownAsWritten) {
     EXPECT_NE(printed.out.find("1: x\\y\n"), std::string::npos) << printed.out;
 }
 
+// Whatever a document holds, the table reaches the terminal as plain lines: no control character
+// or escape sequence, bytes that are not UTF-8 shown as \xNN, one row per element.
+TEST(CoverageTable, HostileTextsAreShownVisiblyOnTheirOwnRow) {
+    const struct {
+        std::string field;  // as the document spells it, raw bytes included
+        std::string shown;
+    } cases[] = {
+        {R"(\u001b[31mred\u001b[0m)", R"(\u{1b}[31mred\u{1b}[0m)"},
+        {R"(two\nlines\r\tand\u0007)", R"(two\nlines\r\tand\u{07})"},
+        {"bad \xff\xc3( end", R"(bad \xff\xc3( end)"},  // a damaged file's raw bytes
+        {R"(\u009b2J \u202e \u00e9)", "\\u{9b}2J \\u{202e} \xc3\xa9"},
+    };
+    for (const auto& [field, shown] : cases) {
+        SCOPED_TRACE(shown);
+        const Printed printed = print(R"({"elements": [{"kind": "command", "path": ")" + field +
+                                      R"(", "checks": [")" + field + R"("]}]})");
+        ASSERT_EQ(printed.status, 0) << printed.err;
+        const std::string path_title = "PATH" + std::string(shown.size() - 4, ' ');
+        EXPECT_EQ(printed.out, "1 elements, 0 reached by no check\n\nKIND     " + path_title +
+                                   "  ELEMENT  CHECKS\ncommand  " + shown + "           1: " + shown + "\n");
+    }
+}
+
 TEST(CoverageTable, AMalformedDocumentIsRefusedWithTheReason) {
     struct Row {
         std::string document;
@@ -80,6 +103,13 @@ TEST(CoverageTable, AMalformedDocumentIsRefusedWithTheReason) {
          "error: not a grammar coverage document: element 1 has a \"path\" that is not a text\n"},
         {R"({"elements": [{"kind": "value", "checks": [null]}]})",
          "error: not a grammar coverage document: element 1 names a check that is not a text\n"},
+        // Numbers as JSON spells them, not any run of digits, dots and signs.
+        {R"({"elements": [], "reached": 1.2.3})",
+         "error: the coverage document is not JSON: expected ',' or '}' at byte 31\n"},
+        {R"({"elements": [], "reached": 01})",
+         "error: the coverage document is not JSON: expected ',' or '}' at byte 29\n"},
+        {R"({"elements": [], "reached": -})",
+         "error: the coverage document is not JSON: expected a number at byte 29\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.document.substr(0, 40));
