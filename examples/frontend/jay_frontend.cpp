@@ -1,5 +1,6 @@
 // A front end for `jay`: the command line comes from the installed package, parsed, helped and
 // refused exactly as jay-parse does; this program only says what it would do with the command.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <variant>
@@ -48,6 +49,11 @@ std::string action(const command_line::Commands& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+    // A closed output pipe is a failed write, reported with status 1, rather than a signal that
+    // ends the program before it can say so.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     const command_line::MainOutcome outcome = command_line::parse_main_arguments(argc, argv, "jay_frontend");
     if (const auto* status = std::get_if<command_line::ExitStatus>(&outcome)) return status->value;
     const command_line::Cli& cli = std::get<command_line::Cli>(outcome);
