@@ -27,7 +27,7 @@ struct Document {
 
 struct ManualDetails {
     std::string date;    // shown in the page footer, e.g. "2026-12-16"
-    std::string source;  // e.g. "cli_parse 1.0.0"
+    std::string source;  // the package the pages belong to, e.g. "jay"
 };
 
 // The root's page and one per subcommand path that is not hidden.

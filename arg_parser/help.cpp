@@ -119,7 +119,11 @@ std::vector<Row> option_rows(const Command& command) {
 }  // namespace
 
 std::string usage_line(const Command& command, std::string_view path) {
-    std::string line = "Usage: " + std::string(path);
+    return "Usage: " + std::string(path) + usage_arguments(command);
+}
+
+std::string usage_arguments(const Command& command) {
+    std::string line;
     for (const Arg& arg : command.args()) {
         if (!arg.is_positional() && arg.is_required())
             line += " " + display_name(arg) + option_value_token(arg);

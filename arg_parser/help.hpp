@@ -15,6 +15,8 @@ inline constexpr std::string_view help_flag_about = "Show this help";
 
 // `path` is the command as typed, e.g. "jay live start".
 std::string usage_line(const Command& command, std::string_view path);
+// What follows the path in the usage line: " [options] <ID> [subcommand]".
+std::string usage_arguments(const Command& command);
 std::string help_text(const Command& command, std::string_view path);
 
 // "--timeout", "-m" or "<ID>": how messages name an argument.

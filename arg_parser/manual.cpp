@@ -13,6 +13,13 @@ namespace {
 
 using tree::Node;
 
+// A line break or another control character: roff would end the line at one (the next could
+// be a request such as ".so FILE") or warn of the others. Each is a blank on the page.
+bool is_control(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
 // Text as roff reads it literally: a backslash printed, every "-" a minus sign so that option
 // names can be copied from the page, and no line taken for a request.
 std::string roff(std::string_view text) {
@@ -22,7 +29,7 @@ std::string roff(std::string_view text) {
             out += "\\e";
         } else if (c == '-') {
             out += "\\-";
-        } else if (c == '\n') {
+        } else if (is_control(c)) {
             out += ' ';
         } else {
             out += c;
@@ -32,6 +39,19 @@ std::string roff(std::string_view text) {
     return out;
 }
 
+// A description as a sentence of its own, so that the "See ..." after it reads as the next one.
+std::string sentence(std::string_view text) {
+    std::string out(text);
+    if (!out.empty() && out.back() != '.' && out.back() != '!' && out.back() != '?') out += '.';
+    return out;
+}
+
+// The statuses the engine decides: help shown is 0, a refused command line 2.
+constexpr std::string_view exit_status =
+    ".SH EXIT STATUS\n"
+    ".TP\n\\fB0\\fR\nSuccess, or help was shown.\n"
+    ".TP\n\\fB2\\fR\nThe command line was refused; a message on standard error says why.\n";
+
 std::string upper(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
@@ -40,7 +60,8 @@ std::string upper(std::string_view text) {
     return out;
 }
 
-// A quoted macro argument; roff has no escape for a double quote inside one but \(dq.
+// A quoted macro argument, on the macro's line whatever `text` holds; roff has no escape for a
+// double quote inside one but \(dq.
 std::string macro_argument(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
@@ -48,6 +69,8 @@ std::string macro_argument(std::string_view text) {
             out += "\\(dq";
         } else if (c == '\\') {
             out += "\\e";
+        } else if (is_control(c)) {
+            out += ' ';
         } else {
             out += c;
         }
@@ -95,10 +118,8 @@ std::string page(const Node& node, const std::vector<Node>& nodes, const ManualD
            roff(command.about().empty() ? node.path_text : command.about()) + "\n";
 
     // The usage line of the help, the path in bold.
-    std::string_view usage = node.usage;
-    usage.remove_prefix(std::string_view("Usage: ").size());
-    usage.remove_prefix(node.path_text.size());
-    out += ".SH SYNOPSIS\n.nf\n\\fB" + roff(node.path_text) + "\\fR" + roff(usage) + "\n.fi\n";
+    out += ".SH SYNOPSIS\n.nf\n\\fB" + roff(node.path_text) + "\\fR" + roff(usage_arguments(command)) +
+           "\n.fi\n";
 
     out += ".SH DESCRIPTION\n" + roff(command.about().empty() ? node.path_text : command.about()) + "\n";
     std::string aliases;
@@ -127,12 +148,13 @@ std::string page(const Node& node, const std::vector<Node>& nodes, const ManualD
         for (const std::size_t child : node.children) {
             const Node& sub = nodes[child];
             if (sub.hidden) continue;
-            tagged_paragraph(out, listed_names(*sub.command), sub.command->about());
+            tagged_paragraph(out, listed_names(*sub.command), sentence(sub.command->about()));
             out += "See\n.BR " + roff(sub.page_name()) + " (1).\n";
             see_also.push_back(&sub);
         }
         if (node.help_subcommand) tagged_paragraph(out, "help", help_subcommand_about);
     }
+    out += exit_status;
     if (!see_also.empty()) {
         out += ".SH SEE ALSO\n";
         for (std::size_t i = 0; i < see_also.size(); ++i) {

@@ -95,6 +95,66 @@ TEST(ManualPages, SendPageShowsTheUsageLineAndEveryOptionOfItsHelp) {
     EXPECT_EQ(options, 3u);  // --reply-to, --deferred, -h/--help
 }
 
+// The pages as the build writes them for installing: the footer names the package, `jay`.
+TEST(ManualPages, TheBuiltPagesNameJayInTheFooter) {
+    const std::string page = std::string(BUILT_DOCS_DIR) + "/man1/jay.1";
+    const std::vector<std::string> lines = e2e::lines_of(e2e::read_file(page));
+    ASSERT_FALSE(lines.empty()) << page;
+    EXPECT_TRUE(lines[0].starts_with(".TH JAY 1 \"") && lines[0].ends_with("\" \"jay\" \"User Commands\""))
+        << lines[0];
+}
+
+// Every page says how the command ends, and the root's subcommand entries read as sentences.
+TEST(ManualPages, PagesHaveAnExitStatusSectionAndSubcommandEntriesAreSentences) {
+    const std::string dir = docs::written_documents() + "/man1";
+    for (const std::string& page : pages_in(dir)) {
+        const e2e::ProgramRun rendered = e2e::run_program(MANDOC_BIN, {"-T", "ascii", dir + "/" + page});
+        ASSERT_EQ(rendered.status, 0) << rendered.err;
+        const std::string text = blanks_folded(plain(rendered.out));
+        EXPECT_NE(text.find("EXIT STATUS 0 Success, or help was shown. 2 The command line was refused; a "
+                            "message on standard error says why."),
+                  std::string::npos)
+            << page << "\n"
+            << text;
+    }
+    const e2e::ProgramRun root = e2e::run_program(MANDOC_BIN, {"-T", "ascii", dir + "/jay.1"});
+    const std::string text = blanks_folded(plain(root.out));
+    std::size_t entries = 0;
+    for (std::size_t at = text.find(" See jay-"); at != std::string::npos;
+         at = text.find(" See jay-", at + 1)) {
+        EXPECT_EQ(text[at - 1], '.') << text.substr(at > 60 ? at - 60 : 0, 80);
+        ++entries;
+    }
+    EXPECT_EQ(entries, 15u);
+    EXPECT_NE(text.find("Send a message to a target perch (fire-and-forget). See jay-send(1)."),
+              std::string::npos)
+        << text;
+}
+
+// What the pages are given lands in them as text: no line break starts a request of its own,
+// no ".so" reads another file, no escape is interpreted.
+TEST(ManualPages, GivenValuesNeverBecomeRoffRequests) {
+    const std::string dir = docs::fresh_directory() + "/man1";
+    const e2e::ProgramRun run =
+        e2e::run_program(JAY_DOCS_BIN, {"man", dir, "--date", "2026\n.so /etc/passwd\n'br\r\x01", "--source",
+                                        "x\n.TH EVIL 7\n\\fBbold\\fR \"q\""});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const std::string& page : pages_in(dir)) {
+        for (const std::string& line : e2e::lines_of(e2e::read_file(dir + "/" + page))) {
+            EXPECT_FALSE(line.starts_with(".so") || line.starts_with("'br") || line.starts_with(".TH EVIL"))
+                << page << ": " << line;
+        }
+        // Errors only: mandoc warns, rightly, that such a date is no date.
+        const e2e::ProgramRun lint =
+            e2e::run_program(MANDOC_BIN, {"-T", "lint", "-W", "error", dir + "/" + page});
+        EXPECT_EQ(lint.out + lint.err, "") << page;
+    }
+    const e2e::ProgramRun rendered = e2e::run_program(MANDOC_BIN, {"-T", "ascii", dir + "/jay.1"});
+    const std::string text = blanks_folded(plain(rendered.out));
+    EXPECT_NE(text.find("2026 .so /etc/passwd 'br"), std::string::npos) << text;
+    EXPECT_NE(text.find("x .TH EVIL 7 \\fBbold\\fR \"q\""), std::string::npos) << text;
+}
+
 TEST(Reference, CheckedInCopyIsWhatTheToolWritesNow) {
     const e2e::ProgramRun run = e2e::run_program(JAY_DOCS_BIN, {"reference"});
     ASSERT_EQ(run.status, 0) << run.err;
