@@ -47,11 +47,32 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A folder the user's command line cannot be: an empty name would put the files at the
+// filesystem's root ("" + "/man1").
+class Refusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Written beside its place and renamed over it: whatever stands at `path` (a link to anywhere,
+// a FIFO, a file shared by a hard link) is replaced, never followed, opened or written into.
 void write_file(const std::filesystem::path& path, std::string_view text) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) throw WriteFailure("cannot write " + path.string());
+    const std::filesystem::path partial = path.parent_path() / ("." + path.filename().string() + ".partial");
+    std::error_code error;
+    std::filesystem::remove(partial, error);  // a leftover of an earlier run; a link is removed, not followed
+    // "x": made afresh, so nothing placed at the name in the meantime is followed or opened.
+    std::FILE* file = std::fopen(partial.string().c_str(), "wbx");
+    if (file == nullptr) throw WriteFailure("cannot write " + path.string());
+    const bool whole = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (std::fclose(file) != 0 || !whole) {
+        std::filesystem::remove(partial, error);
+        throw WriteFailure("cannot write " + path.string());
+    }
+    std::filesystem::rename(partial, path, error);
+    if (error) {
+        std::filesystem::remove(partial, error);
+        throw WriteFailure("cannot write " + path.string());
+    }
 }
 
 void write_stdout(std::string_view text) {
@@ -60,10 +81,32 @@ void write_stdout(std::string_view text) {
     }
 }
 
-std::filesystem::path directory(const std::string& path) {
+// The folder named on the command line, made when it does not exist. It may be a link: the user
+// named it.
+std::filesystem::path output_folder(const std::string& path) {
+    if (path.empty()) throw Refusal("the output folder is an empty name; name a folder");
     std::error_code error;
     std::filesystem::create_directories(path, error);
-    if (error) throw WriteFailure("cannot make the directory " + path + ": " + error.message());
+    if (error || !std::filesystem::is_directory(path, error))
+        throw WriteFailure("cannot use " + path + " as the output folder" +
+                           (error ? ": " + error.message() : ": not a folder"));
+    return path;
+}
+
+// A folder jay-docs lays out inside the output folder: made when absent, refused when it is a link
+// (it would lead the files out of the output folder) or not a folder.
+std::filesystem::path inner_folder(const std::filesystem::path& root, std::string_view name) {
+    const std::filesystem::path path = root / name;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        std::filesystem::create_directory(path, error);
+        if (error) throw WriteFailure("cannot make the folder " + path.string() + ": " + error.message());
+    } else if (std::filesystem::is_symlink(status)) {
+        throw WriteFailure("refusing to write through the link " + path.string());
+    } else if (!std::filesystem::is_directory(status)) {
+        throw WriteFailure("cannot write into " + path.string() + ": not a folder");
+    }
     return path;
 }
 
@@ -112,7 +155,7 @@ int completion(const arg_parser::Command& jay, arg_parser::Matches& matches) {
 }
 
 int man(const arg_parser::Command& jay, arg_parser::Matches& matches) {
-    const std::filesystem::path dir = directory(*matches.take_text("dir"));
+    const std::filesystem::path dir = output_folder(*matches.take_text("dir"));
     write_manual_pages(jay, dir, manual_details(matches));
     return written;
 }
@@ -120,6 +163,7 @@ int man(const arg_parser::Command& jay, arg_parser::Matches& matches) {
 int reference(const arg_parser::Command& jay, arg_parser::Matches& matches) {
     const std::string text = arg_parser::markdown_reference(jay, rewrite_reference);
     if (std::optional<std::string> output = matches.take_text("output")) {
+        if (output->empty()) throw Refusal("the output file is an empty name; name a file");
         write_file(*output, text);
     } else {
         write_stdout(text);
@@ -128,30 +172,60 @@ int reference(const arg_parser::Command& jay, arg_parser::Matches& matches) {
 }
 
 int all(const arg_parser::Command& jay, arg_parser::Matches& matches) {
-    const std::string root = *matches.take_text("dir");
+    const std::filesystem::path root = output_folder(*matches.take_text("dir"));
     const arg_parser::ManualDetails details = manual_details(matches);
-    write_file(directory(root + "/bash") / "jay", arg_parser::bash_completion(jay));
-    write_file(directory(root + "/zsh") / "_jay", arg_parser::zsh_completion(jay));
-    write_file(directory(root + "/fish") / "jay.fish", arg_parser::fish_completion(jay));
-    write_manual_pages(jay, directory(root + "/man1"), details);
+    // Every folder first, so a refused one leaves nothing half written.
+    const std::filesystem::path bash = inner_folder(root, "bash");
+    const std::filesystem::path zsh = inner_folder(root, "zsh");
+    const std::filesystem::path fish = inner_folder(root, "fish");
+    const std::filesystem::path man1 = inner_folder(root, "man1");
+    write_file(bash / "jay", arg_parser::bash_completion(jay));
+    write_file(zsh / "_jay", arg_parser::zsh_completion(jay));
+    write_file(fish / "jay.fish", arg_parser::fish_completion(jay));
+    write_manual_pages(jay, man1, details);
     return written;
+}
+
+// Far above any document the check program writes (the whole of jay's is some 100 KiB).
+constexpr std::size_t max_document_bytes = 16 * 1024 * 1024;
+
+// A document read, or why not: `why` is empty when the file could not be opened or read.
+struct ReadDocument {
+    std::optional<std::string> document;
+    std::string why;
+};
+
+// Only a regular file is opened, so a FIFO or a terminal never holds the program waiting, and no
+// more than the bound is read.
+ReadDocument read_document(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return {};
+    std::ifstream file(path, std::ios::binary);
+    std::string document;
+    // A file that fails on the first read does so by an exception or by the bad bit.
+    try {
+        std::string chunk(64 * 1024, '\0');
+        while (file && document.size() <= max_document_bytes) {
+            file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            document.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+        }
+    } catch (const std::exception&) {
+        file.setstate(std::ios::badbit);
+    }
+    if (!file.is_open() || file.bad()) return {};
+    if (document.size() > max_document_bytes) return {std::nullopt, "larger than 16 MiB"};
+    return {std::move(document), {}};
 }
 
 int coverage(const arg_parser::Command&, arg_parser::Matches& matches) {
     const std::string path = *matches.take_text("file");
-    std::string document;
-    // A folder opens but fails on the first read, by an exception or by the bad bit.
-    std::ifstream file(path, std::ios::binary);
-    try {
-        document.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    } catch (const std::exception&) {
-        file.setstate(std::ios::badbit);
-    }
-    if (!file.is_open() || file.bad()) {
-        std::fprintf(stderr, "jay-docs: cannot read %s\n", path.c_str());
+    const ReadDocument read = read_document(path);
+    if (!read.document) {
+        std::fprintf(stderr, "jay-docs: cannot read %s%s%s\n", path.c_str(), read.why.empty() ? "" : ": ",
+                     read.why.c_str());
         return failed;
     }
-    const int status = tools::print_coverage_table(document, std::cout, std::cerr);
+    const int status = tools::print_coverage_table(*read.document, std::cout, std::cerr);
     std::cout.flush();
     if (!std::cout) throw WriteFailure("cannot write the standard output");
     return status;
@@ -236,6 +310,9 @@ int main(int argc, char** argv) {
     platform::use_binary_standard_streams();
     try {
         return run(platform::program_arguments(argc, argv));
+    } catch (const Refusal& refusal) {
+        std::fprintf(stderr, "jay-docs: %s\n", refusal.what());
+        return refused;
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "jay-docs: %s\n", failure.what());
         return failed;
