@@ -177,8 +177,8 @@ JsonWriter& JsonWriter::null() {
 }
 
 const JsonValue* JsonValue::member(std::string_view name) const {
-    for (const auto& [key, value] : members) {
-        if (key == name) return &value;
+    for (const JsonMember& each : members) {
+        if (each.name == name) return &each.value;
     }
     return nullptr;
 }
@@ -260,7 +260,7 @@ private:
             if (!consume(':')) return fail("expected ':'");
             JsonValue member;
             if (!read_value(member, depth + 1)) return false;
-            value.members.emplace_back(std::move(key), std::move(member));
+            value.members.push_back({std::move(key), std::move(member)});
         } while (consume(','));
         return consume('}') || fail("expected ',' or '}'");
     }

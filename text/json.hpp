@@ -61,6 +61,8 @@ private:
     bool after_key_ = false;
 };
 
+struct JsonMember;
+
 // A value read from a document. A number keeps its spelling (as the document wrote it), a
 // literal its word; texts are decoded, their bytes kept as the document had them.
 struct JsonValue {
@@ -68,11 +70,16 @@ struct JsonValue {
     Type type = Type::Null;
     std::string text;  // a string's value, a number's spelling, "true", "false" or "null"
     std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members;  // in the document's order
+    std::vector<JsonMember> members;  // in the document's order
 
     // The first member of that name, or null.
     const JsonValue* member(std::string_view name) const;
     bool is(Type wanted) const { return type == wanted; }
+};
+
+struct JsonMember {
+    std::string name;
+    JsonValue value;
 };
 
 struct JsonError {
