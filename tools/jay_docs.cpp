@@ -10,7 +10,7 @@
 //   0  written, or help asked for
 //   1  a file could not be written or read, or a coverage document is malformed (a message on
 //      standard error says why)
-//   2  the command line was refused
+//   2  the command line was refused, or names an empty output folder or file
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -47,8 +47,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A folder the user's command line cannot be: an empty name would put the files at the
-// filesystem's root ("" + "/man1").
+// A value of the command line that names no place to write (status 2): an empty folder name
+// would put the files at the filesystem's root ("" + "/man1").
 class Refusal : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
