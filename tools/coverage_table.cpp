@@ -23,7 +23,8 @@ struct Malformed {
     std::string reason;
 };
 
-void append_hex_byte(std::string& out, std::string_view prefix, std::uint32_t value, bool braces) {
+// `prefix` and `value` in lowercase hexadecimal, at least two digits, in braces when asked.
+void append_hex(std::string& out, std::string_view prefix, std::uint32_t value, bool braces) {
     constexpr std::string_view hex = "0123456789abcdef";
     std::string digits;
     do {
@@ -51,7 +52,7 @@ std::string visible(std::string_view bytes) {
     while (!bytes.empty()) {
         const std::size_t length = sequence_length(bytes);
         if (length == 0) {
-            append_hex_byte(out, "\\x", static_cast<unsigned char>(bytes.front()), false);
+            append_hex(out, "\\x", static_cast<unsigned char>(bytes.front()), false);
             bytes.remove_prefix(1);
             continue;
         }
@@ -65,7 +66,7 @@ std::string visible(std::string_view bytes) {
             } else if (c == U'\r') {
                 out += "\\r";
             } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || text::is_unprintable(c)) {
-                append_hex_byte(out, "\\u", static_cast<std::uint32_t>(c), true);
+                append_hex(out, "\\u", static_cast<std::uint32_t>(c), true);
             } else {
                 out += character;
             }

@@ -1,6 +1,7 @@
 // The grammar coverage document (written by the check program under CHECK_GRAMMAR_COVERAGE) as
 // a text table for a person: the elements no check reached first, then the others with the
-// checks that reached them.
+// checks that reached them. Every text is shown escaped on its row (tools/coverage_table.cpp:
+// visible), so a document cannot send a control sequence to the terminal or split a row.
 #pragma once
 
 #include <ostream>
