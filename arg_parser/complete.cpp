@@ -85,8 +85,8 @@ public:
             subcommands(partial, out);
             return out;
         }
-        if (values_due_ > 0 || (further_values_ > 0 && positions::is_further_value(partial) &&
-                                !partial.starts_with('-'))) {
+        if (values_due_ > 0 ||
+            (further_values_ > 0 && positions::is_further_value(partial) && !partial.starts_with('-'))) {
             value_of(*pending_, out);
             return out;
         }
@@ -182,7 +182,8 @@ private:
             if (option.short_letter) spellings.push_back(std::string("-") + *option.short_letter);
             if (!option.long_name.empty()) spellings.push_back("--" + option.long_name);
             for (std::string& spelling : spellings) {
-                if (spelling.starts_with(partial)) out.candidates.push_back({std::move(spelling), single_line(option.help)});
+                if (spelling.starts_with(partial))
+                    out.candidates.push_back({std::move(spelling), single_line(option.help)});
             }
         }
     }

@@ -106,14 +106,14 @@ struct Tables {
         std::string value;
         std::string about;
     };
-    std::vector<Entry> children;         // value: the subcommand's node
-    std::vector<Entry> options;          // value: option_flags, about: the help
-    std::vector<Entry> values;           // per option that takes a value: value_entry
-    std::vector<Entry> positionals;      // "NODE SLOT": value_entry; the last one of a node
-                                         // stands for every later slot
+    std::vector<Entry> children;            // value: the subcommand's node
+    std::vector<Entry> options;             // value: option_flags, about: the help
+    std::vector<Entry> values;              // per option that takes a value: value_entry
+    std::vector<Entry> positionals;         // "NODE SLOT": value_entry; the last one of a node
+                                            // stands for every later slot
     std::vector<std::string> option_kinds;  // per entry of `options`: kind_letter or "-"
-    std::vector<std::string> listed;     // per node: the subcommand words offered
-    std::vector<std::string> spellings;  // per node: the option spellings offered
+    std::vector<std::string> listed;        // per node: the subcommand words offered
+    std::vector<std::string> spellings;     // per node: the option spellings offered
     std::vector<std::string> help_subcommand;
     std::vector<std::string> trailing_from;  // -1: no trailing list
     std::vector<std::string> slots;          // -1: any number
@@ -135,7 +135,8 @@ Tables tables_of(const std::vector<Node>& nodes) {
             for (const std::string& spelling : spellings_of(option)) {
                 tables.options.push_back({prefix + spelling, option_flags(option), one_line(option.help)});
                 tables.option_kinds.push_back(option.arg ? kind_letter(*option.arg) : "-");
-                if (option.takes_value) tables.values.push_back({prefix + spelling, value_entry(*option.arg), {}});
+                if (option.takes_value)
+                    tables.values.push_back({prefix + spelling, value_entry(*option.arg), {}});
                 spellings.push_back(spelling);
             }
         }
@@ -276,6 +277,7 @@ constexpr std::string_view bash_template =
     done
     COMPREPLY=()
     ((dead)) && return 0
+    ((pending)) || kind=
     local -a offered=()
     if ((helping)); then
         read -ra offered <<<"${listed[node]}"
@@ -404,6 +406,7 @@ constexpr std::string_view zsh_template = R"(#compdef @PROGRAM@
         ((${trailing_from[$node]} >= 0 && npos > ${trailing_from[$node]})) && trailing=1
     done
     ((dead)) && return 1
+    ((pending)) || kind=
     local -a offered shown
     if ((helping)); then
         for word in ${=listed[$node]}; do
@@ -674,19 +677,18 @@ std::string fish_data(const Tables& tables) {
            fish_list("option_helps", column(tables.options, &Tables::Entry::about)) +
            fish_list("option_kinds", tables.option_kinds) +
            fish_list("positional_keys", column(tables.positionals, &Tables::Entry::key)) +
-           fish_list("positional_kinds", kinds_of(tables.positionals)) +
-           fish_list("listed", tables.listed) + fish_list("spellings", tables.spellings) +
-           fish_list("help_sub", tables.help_subcommand) + fish_list("trailing_from", tables.trailing_from) +
-           fish_list("slots", tables.slots);
+           fish_list("positional_kinds", kinds_of(tables.positionals)) + fish_list("listed", tables.listed) +
+           fish_list("spellings", tables.spellings) + fish_list("help_sub", tables.help_subcommand) +
+           fish_list("trailing_from", tables.trailing_from) + fish_list("slots", tables.slots);
 }
 
 std::string script(std::string_view shape, const Command& root, std::string_view function,
                    std::string (*data)(const Tables&)) {
     const Tables tables = tables_of(tree::walk(root));
     // The tables last, so that no text of the definition is taken for a placeholder.
-    std::string text = replaced(std::string(shape), "@HELP_ABOUT@",
-                                shape == zsh_template ? sh_quoted(help_subcommand_about)
-                                                      : fish_quoted(help_subcommand_about));
+    std::string text = replaced(
+        std::string(shape), "@HELP_ABOUT@",
+        shape == zsh_template ? sh_quoted(help_subcommand_about) : fish_quoted(help_subcommand_about));
     text = replaced(std::move(text), "@FUNCTION@", function);
     text = replaced(std::move(text), "@PROGRAM@", root.name());
     return replaced(std::move(text), "@DATA@", data(tables));

@@ -129,7 +129,8 @@ private:
             if (read.meaning == positions::Meaning::Unknown) return unknown_option(unknown_short(word, pos));
             const Arg* arg = read.arg;
             if (coverage_)
-                coverage_->reach(ElementKind::Argument, element_path_, arg->id(), std::string{'-', word[pos]});
+                coverage_->reach(ElementKind::Argument, element_path_, arg->id(),
+                                 std::string{'-', word[pos]});
             if (read.ends_group) return occurrence(*arg, read.attached);
             if (Step error = occurrence(*arg, std::nullopt)) return error;
         }

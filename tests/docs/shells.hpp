@@ -53,9 +53,11 @@ inline const char* name_of(Shell shell) {
 // The candidates each line gets in `shell`, in the order of `lines`; a line of the output that
 // is not "@@ N" is a candidate of the last line named.
 // The scripts are DIR/bash/PROGRAM, DIR/zsh/_PROGRAM and DIR/fish/PROGRAM.fish.
+// zsh's messages (a value's name) and descriptions go to `shown`, when given, per line.
 inline std::vector<Candidates> complete(Shell shell, const std::string& documents,
                                         const std::vector<std::string>& lines,
-                                        const std::string& program = "jay") {
+                                        const std::string& program = "jay",
+                                        std::vector<Candidates>* shown = nullptr) {
     const std::string lines_file = documents + "/lines-" + name_of(shell);
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
@@ -87,13 +89,18 @@ inline std::vector<Candidates> complete(Shell shell, const std::string& document
     EXPECT_EQ(run.status, 0) << name_of(shell) << ": " << run.err;
 
     std::vector<Candidates> found;
+    if (shown) shown->clear();
     for (const std::string& line : e2e::lines_of(run.out)) {
         if (line.starts_with("@@ ")) {
             found.emplace_back();
+            if (shown) shown->emplace_back();
+        } else if (line.starts_with("<msg>") || line.starts_with("<desc>")) {
+            if (shown && !shown->empty()) shown->back().insert(line);
         } else if (!line.empty() && !found.empty()) {
             found.back().insert(line);
         }
     }
+    if (shown) shown->resize(lines.size());
     EXPECT_EQ(found.size(), lines.size()) << name_of(shell) << " completed fewer lines:\n"
                                           << run.out << run.err;
     found.resize(lines.size());
