@@ -35,6 +35,7 @@ __begin() { print -r -- '<begin>' }
 __end() { print -r -- '<end>'; compprefuncs=(__begin); comppostfuncs=(__end) }
 compprefuncs=(__begin)
 comppostfuncs=(__end)
+${ZSH_USER_OPTIONS:-}
 print -r -- '<ready>'"
 local chunk
 zpty -r shell chunk '*<ready>*' || exit 1
