@@ -49,6 +49,11 @@ Error Error::formatted_at(const Command& command, std::string_view path) && {
     return std::move(*this);
 }
 
+Error Error::with_hint(std::string hint) && {
+    hint_ = std::move(hint);
+    return std::move(*this);
+}
+
 bool Error::is_help() const {
     return kind_ == ErrorKind::HelpRequested || kind_ == ErrorKind::HelpWhenEmpty;
 }
@@ -87,6 +92,7 @@ std::string Error::render_diagnostic() const {
 std::string Error::render_for_person() const {
     if (is_help() && !help_.empty()) return help_;
     std::string out = "error: " + message_ + "\n";
+    if (!hint_.empty()) out += hint_ + "\n";
     if (usage_.empty()) return out;
     out += "\n" + usage_ + "\n\nRun `" + path_ + " --help` to see what it accepts.\n";
     return out;

@@ -32,12 +32,15 @@ public:
     Error formatted_for(const Command& command) &&;
     // As formatted_for, with the command shown under `path` (e.g. "jay live start").
     Error formatted_at(const Command& command, std::string_view path) &&;
+    // A line shown to a person after the message, e.g. naming near names; none when empty.
+    Error with_hint(std::string hint) &&;
 
     ErrorKind kind() const { return kind_; }
     const std::string& message() const { return message_; }
     bool is_help() const;  // HelpRequested or HelpWhenEmpty
     // Empty until formatted.
     const std::string& usage() const { return usage_; }
+    const std::string& hint() const { return hint_; }
     // One line, for check failure messages.
     std::string render_diagnostic() const;
     // For a person: the help for help kinds; otherwise message, usage and a pointer to --help.
@@ -47,6 +50,7 @@ private:
     ErrorKind kind_;
     std::string message_;
     std::string usage_;
+    std::string hint_;
     std::string help_;
     std::string path_;
 };

@@ -10,6 +10,7 @@
 #include "arg_parser/help.hpp"
 #include "arg_parser/positions.hpp"
 #include "arg_parser/refusals.hpp"
+#include "arg_parser/suggest.hpp"
 #include "arg_parser/values.hpp"
 #include "text/quoted.hpp"
 #include "text/utf8.hpp"
@@ -112,8 +113,15 @@ private:
     Step long_option(std::string_view word) {
         const positions::LongWord option = positions::read_long(command_, word);
         if (option.meaning == positions::Meaning::Help) return help_flag("--help", option.value);
-        if (option.meaning == positions::Meaning::Unknown)
-            return unknown_option(text::quoted(word.substr(0, 2 + option.name.size())));
+        if (option.meaning == positions::Meaning::Unknown) {
+            const std::string_view spelled = word.substr(0, 2 + option.name.size());
+            std::vector<std::string> near;
+            for (const std::string_view name :
+                 suggest::near_names(option.name, suggest::long_names(command_)))
+                near.push_back("--" + std::string(name));
+            return refuse(Error(ErrorKind::UnknownArgument, refusals::no_option(path_, text::quoted(spelled)))
+                              .with_hint(refusals::did_you_mean({near.begin(), near.end()})));
+        }
         const Arg* arg = option.arg;
         if (coverage_)
             coverage_->reach(ElementKind::Argument, element_path_, arg->id(),
@@ -231,9 +239,15 @@ private:
 
     Step surplus(std::string_view word) const {
         if (!command_.subcommands().empty() && !options_ended_) {
-            return fail(ErrorKind::UnknownSubcommand, refusals::no_subcommand_named(path_, word));
+            return refuse(unknown_subcommand(command_, path_, word));
         }
         return fail(ErrorKind::UnexpectedValue, refusals::left_over(word, path_));
+    }
+
+    static Error unknown_subcommand(const Command& command, std::string_view path, std::string_view word) {
+        return Error(ErrorKind::UnknownSubcommand, refusals::no_subcommand_named(path, word))
+            .with_hint(
+                refusals::did_you_mean(suggest::near_names(word, suggest::listed_subcommand_words(command))));
     }
 
     // --- the end of this command's words ---
@@ -313,10 +327,7 @@ private:
             const positions::HelpWord read = positions::read_after_help(*target, word);
             if (read.again) continue;
             const Command* sub = read.subcommand;
-            if (!sub) {
-                return Error(ErrorKind::UnknownSubcommand, refusals::no_subcommand_named(path, word))
-                    .formatted_at(*target, path);
-            }
+            if (!sub) return unknown_subcommand(*target, path, word).formatted_at(*target, path);
             target = sub;
             path += " ";
             path += sub->name();
