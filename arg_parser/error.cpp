@@ -10,28 +10,11 @@ namespace arg_parser {
 
 const char* kind_name(ErrorKind kind) {
     switch (kind) {
-        case ErrorKind::HelpRequested:
-            return "help requested";
-        case ErrorKind::HelpWhenEmpty:
-            return "help for an empty command";
-        case ErrorKind::UnknownSubcommand:
-            return "unknown subcommand";
-        case ErrorKind::UnknownArgument:
-            return "unknown argument";
-        case ErrorKind::MissingRequiredArgument:
-            return "missing required argument";
-        case ErrorKind::MissingSubcommand:
-            return "missing subcommand";
-        case ErrorKind::InvalidValue:
-            return "invalid value";
-        case ErrorKind::InvalidNumber:
-            return "invalid number";
-        case ErrorKind::UnexpectedValue:
-            return "unexpected value";
-        case ErrorKind::ArgumentGivenTwice:
-            return "argument given twice";
-        case ErrorKind::InvalidUtf8:
-            return "invalid UTF-8";
+#define ARG_PARSER_ERROR_KIND(kind, name) \
+    case ErrorKind::kind:                 \
+        return name;
+        ARG_PARSER_ERROR_KINDS(ARG_PARSER_ERROR_KIND)
+#undef ARG_PARSER_ERROR_KIND
     }
     return "error";
 }

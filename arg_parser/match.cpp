@@ -123,9 +123,7 @@ private:
                               .with_hint(refusals::did_you_mean({near.begin(), near.end()})));
         }
         const Arg* arg = option.arg;
-        if (coverage_)
-            coverage_->reach(ElementKind::Argument, element_path_, arg->id(),
-                             "--" + std::string(option.name));
+        if (coverage_) coverage_->argument(element_path_, *arg, Spelling::Long);
         return occurrence(*arg, option.value);
     }
 
@@ -136,9 +134,7 @@ private:
             if (read.meaning == positions::Meaning::Help) return help_flag("-h", read.attached);
             if (read.meaning == positions::Meaning::Unknown) return unknown_option(unknown_short(word, pos));
             const Arg* arg = read.arg;
-            if (coverage_)
-                coverage_->reach(ElementKind::Argument, element_path_, arg->id(),
-                                 std::string{'-', word[pos]});
+            if (coverage_) coverage_->argument(element_path_, *arg, Spelling::Short);
             if (read.ends_group) return occurrence(*arg, read.attached);
             if (Step error = occurrence(*arg, std::nullopt)) return error;
         }
@@ -168,7 +164,7 @@ private:
 
     Step occurrence(const Arg& arg, std::optional<std::string_view> attached) {
         if (Step error = count_occurrence(arg)) return error;
-        if (coverage_) coverage_->reach(ElementKind::Value, element_path_, arg.id(), "given");
+        if (coverage_) coverage_->value(element_path_, arg, ValueSource::Given);
         if (!arg.takes_value()) {
             if (attached) return given_to_flag(display_name(arg), *attached);
             matches_.add_value(arg.id(), true);
@@ -228,8 +224,8 @@ private:
         if (positionals_.at_first_value()) {
             ++occurrences_[index_of(arg)];
             if (coverage_) {
-                coverage_->reach(ElementKind::Argument, element_path_, arg.id(), "positional");
-                coverage_->reach(ElementKind::Value, element_path_, arg.id(), "given");
+                coverage_->argument(element_path_, arg, Spelling::Positional);
+                coverage_->value(element_path_, arg, ValueSource::Given);
             }
         }
         if (Step error = store(arg, word)) return error;
@@ -281,7 +277,7 @@ private:
             if (occurrences_[index_of(arg)] > 0) continue;
             if (arg.default_value()) {
                 matches_.add_value(arg.id(), default_as_stored(arg));
-                if (coverage_) coverage_->reach(ElementKind::Value, element_path_, arg.id(), "default");
+                if (coverage_) coverage_->value(element_path_, arg, ValueSource::Default);
             } else if (arg.action() == Action::SetTrue) {
                 matches_.add_value(arg.id(), false);
             }
@@ -304,10 +300,12 @@ private:
         if (Step error = finish_own_arguments()) return std::move(*error);
         std::string element_path;
         if (coverage_) {
-            element_path = element_path_ + " " + std::string(sub.name());
-            const bool by_alias = spelled != sub.name();
-            coverage_->reach(by_alias ? ElementKind::Alias : ElementKind::Command, element_path,
-                             by_alias ? spelled : std::string_view());
+            element_path = Coverage::subcommand_path(element_path_, sub);
+            if (spelled != sub.name()) {
+                coverage_->alias(element_path, spelled);
+            } else {
+                coverage_->command(element_path);
+            }
         }
         ParseOutcome nested = CommandMatcher(sub, path_ + " " + std::string(sub.name()),
                                              words_.subspan(next_), coverage_, std::move(element_path))
@@ -360,10 +358,10 @@ ParseOutcome parse(const Command& root, std::span<const std::string> argv, Cover
     const std::span<const std::string> words = argv.empty() ? argv : argv.subspan(1);
     if (!coverage) return CommandMatcher(root, std::move(shown), words).run();
     const std::string element_path(root.name());
-    coverage->reach(ElementKind::Command, element_path);
+    coverage->command(element_path);
     ParseOutcome outcome = CommandMatcher(root, std::move(shown), words, coverage, element_path).run();
     if (const auto* error = std::get_if<Error>(&outcome)) {
-        coverage->reach(ElementKind::Error, {}, kind_name(error->kind()));
+        coverage->error(error->kind());
     }
     return outcome;
 }

@@ -72,7 +72,8 @@ void lines_of(const Command& command, const std::string& typed, std::vector<std:
 
 struct Expected {
     Candidates words;
-    Candidates messages;  // zsh only
+    Candidates messages;      // zsh only
+    Candidates descriptions;  // zsh only: "<desc>WORD  -- DESCRIPTION" of each candidate
 };
 
 Expected reference(const Command& root, const std::string& line) {
@@ -82,8 +83,10 @@ Expected reference(const Command& root, const std::string& line) {
     words.erase(words.begin());
     const arg_parser::Completion completion = arg_parser::complete(root, words, partial);
     Expected expected;
-    for (const arg_parser::Candidate& candidate : completion.candidates)
+    for (const arg_parser::Candidate& candidate : completion.candidates) {
         expected.words.insert(candidate.word);
+        expected.descriptions.insert("<desc>" + candidate.word + "  -- " + candidate.description);
+    }
     if (completion.value == ValueKind::Path && std::string(docs::the_file).starts_with(partial)) {
         expected.words.insert(std::string(docs::the_file));
     }
@@ -114,6 +117,10 @@ void measure(Shell shell, const Command& root, const std::string& documents) {
         EXPECT_EQ(found[i], expected.words) << docs::name_of(shell) << ": \"" << lines[i] << "\"";
         if (shell == Shell::Zsh) {
             EXPECT_EQ(messages_of(shown[i]), expected.messages) << "zsh: \"" << lines[i] << "\"";
+            for (const std::string& description : expected.descriptions) {
+                EXPECT_TRUE(shown[i].contains(description))
+                    << "zsh: \"" << lines[i] << "\" shows no " << description;
+            }
         }
     }
     // The generated lines reach far enough to offer something on many of them.
