@@ -10,9 +10,10 @@ namespace arg_parser::suggest {
 namespace {
 
 // Edits from one to the other: insertions, deletions, substitutions and swaps of neighbours.
-std::size_t distance(std::string_view a, std::string_view b) {
+// `rows` is room reused from one name to the next.
+std::size_t distance(std::string_view a, std::string_view b, std::vector<std::size_t>& rows) {
     const std::size_t columns = b.size() + 1;
-    std::vector<std::size_t> rows(3 * columns);
+    rows.assign(3 * columns, 0);
     std::size_t* before = rows.data();
     std::size_t* previous = before + columns;
     std::size_t* current = previous + columns;
@@ -44,10 +45,11 @@ std::size_t allowed_edits(std::string_view name) {
 
 std::vector<std::string_view> near_names(std::string_view typed, const std::vector<std::string_view>& names) {
     std::vector<std::string_view> near;
+    std::vector<std::size_t> rows;
     for (const std::string_view name : names) {
         if (name == typed || std::find(near.begin(), near.end(), name) != near.end()) continue;
         const bool prefix = typed.size() >= 3 && name.starts_with(typed);
-        if (prefix || distance(typed, name) <= allowed_edits(name)) near.push_back(name);
+        if (prefix || distance(typed, name, rows) <= allowed_edits(name)) near.push_back(name);
     }
     return near;
 }
