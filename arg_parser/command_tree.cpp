@@ -1,6 +1,7 @@
 #include "arg_parser/command_tree.hpp"
 
 #include "arg_parser/help.hpp"
+#include "arg_parser/positions.hpp"
 
 namespace arg_parser::tree {
 
@@ -17,7 +18,7 @@ Option option_of(const Arg& arg) {
     option.long_name = std::string(arg.long_name());
     option.short_letter = arg.short_letter();
     option.takes_value = arg.takes_value();
-    option.repeatable = arg.action() == Action::Append;
+    option.repeatable = positions::may_repeat(arg);
     option.left_column = trimmed_left(option_left_column(arg));
     option.help = described(arg);
     return option;
@@ -35,19 +36,12 @@ std::optional<Option> help_flag_of(const Command& command) {
 }
 
 void fill_positionals(Node& node) {
-    std::size_t words = 0;
     for (const Arg& arg : node.command->args()) {
-        if (!arg.is_positional()) continue;
-        node.positionals.push_back(&arg);
-        if (words == unbounded) continue;
-        if (arg.is_trailing()) {
-            node.trailing_from = words;
-            words = unbounded;
-        } else {
-            words = arg.max_values() == unbounded ? unbounded : words + arg.max_values();
-        }
+        if (arg.is_positional()) node.positionals.push_back(&arg);
     }
-    node.slots = words;
+    const positions::PositionalLayout layout = positions::positional_layout(*node.command);
+    node.trailing_from = layout.trailing_from;
+    node.slots = layout.slots;
 }
 
 void visit(std::vector<Node>& nodes, const Command& command, std::size_t parent) {

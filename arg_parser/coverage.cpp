@@ -23,6 +23,22 @@ std::string element_key(ElementKind kind, std::string_view path, std::string_vie
     return key;
 }
 
+std::string spelling_detail(const Arg& arg, Spelling spelling) {
+    switch (spelling) {
+        case Spelling::Long:
+            return "--" + std::string(arg.long_name());
+        case Spelling::Short:
+            return std::string{'-', arg.short_letter().value_or('?')};
+        case Spelling::Positional:
+            break;
+    }
+    return "positional";
+}
+
+const char* source_detail(ValueSource source) {
+    return source == ValueSource::Given ? "given" : "default";
+}
+
 // Each command path's own elements, in the order of the one walk of the definition.
 void add_command(const tree::Node& node, std::vector<CoverageElement>& out) {
     const Command& command = *node.command;
@@ -34,17 +50,18 @@ void add_command(const tree::Node& node, std::vector<CoverageElement>& out) {
     for (const Arg& arg : command.args()) {
         const std::string id(arg.id());
         if (arg.is_positional()) {
-            out.push_back({ElementKind::Argument, path, id, "positional"});
+            out.push_back({ElementKind::Argument, path, id, spelling_detail(arg, Spelling::Positional)});
         } else {
             if (!arg.long_name().empty()) {
-                out.push_back({ElementKind::Argument, path, id, "--" + std::string(arg.long_name())});
+                out.push_back({ElementKind::Argument, path, id, spelling_detail(arg, Spelling::Long)});
             }
-            if (const auto letter = arg.short_letter()) {
-                out.push_back({ElementKind::Argument, path, id, std::string{'-', *letter}});
+            if (arg.short_letter()) {
+                out.push_back({ElementKind::Argument, path, id, spelling_detail(arg, Spelling::Short)});
             }
         }
-        out.push_back({ElementKind::Value, path, id, "given"});
-        if (arg.default_value()) out.push_back({ElementKind::Value, path, id, "default"});
+        out.push_back({ElementKind::Value, path, id, source_detail(ValueSource::Given)});
+        if (arg.default_value())
+            out.push_back({ElementKind::Value, path, id, source_detail(ValueSource::Default)});
     }
 }
 
@@ -88,15 +105,46 @@ std::string CoverageElement::key() const {
 std::vector<CoverageElement> coverage_elements(const Command& root) {
     std::vector<CoverageElement> elements;
     for (const tree::Node& node : tree::walk(root)) add_command(node, elements);
-    for (int kind = 0; kind <= static_cast<int>(ErrorKind::InvalidUtf8); ++kind) {
-        elements.push_back({ElementKind::Error, {}, kind_name(static_cast<ErrorKind>(kind)), {}});
-    }
+    for (const ErrorKind kind : all_error_kinds)
+        elements.push_back({ElementKind::Error, {}, kind_name(kind), {}});
     return elements;
 }
 
-void Coverage::reach(ElementKind kind, std::string_view path, std::string_view name,
-                     std::string_view detail) {
-    keys_.insert(element_key(kind, path, name, detail));
+void Coverage::command(std::string_view path) {
+    keys_.insert(element_key(ElementKind::Command, path, {}, {}));
+}
+
+void Coverage::alias(std::string_view path, std::string_view alias) {
+    keys_.insert(element_key(ElementKind::Alias, path, alias, {}));
+}
+
+void Coverage::argument(std::string_view path, const Arg& arg, Spelling spelling) {
+    keys_.insert(element_key(ElementKind::Argument, path, arg.id(), spelling_detail(arg, spelling)));
+}
+
+void Coverage::value(std::string_view path, const Arg& arg, ValueSource source) {
+    keys_.insert(element_key(ElementKind::Value, path, arg.id(), source_detail(source)));
+}
+
+void Coverage::error(ErrorKind kind) {
+    keys_.insert(element_key(ElementKind::Error, {}, kind_name(kind), {}));
+}
+
+std::string Coverage::subcommand_path(std::string_view parent, const Command& sub) {
+    std::string path(parent);
+    path += ' ';
+    path += sub.name();
+    return path;
+}
+
+std::vector<std::string> Coverage::outside(std::span<const CoverageElement> elements) const {
+    std::set<std::string, std::less<>> known;
+    for (const CoverageElement& element : elements) known.insert(element.key());
+    std::vector<std::string> out;
+    for (const std::string& key : keys_) {
+        if (!known.contains(key)) out.push_back(key);
+    }
+    return out;
 }
 
 bool Coverage::reached(const CoverageElement& element) const {

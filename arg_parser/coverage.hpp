@@ -40,15 +40,29 @@ struct CoverageElement {
 // Every element of `root`, depth first in definition order, then every error kind.
 std::vector<CoverageElement> coverage_elements(const Command& root);
 
+// How an argument was reached.
+enum class Spelling { Long, Short, Positional };
+// Where a value came from.
+enum class ValueSource { Given, Default };
+
 // What one or more parses reached. Written only by the parse it is handed to: one recording per
-// thread, merged afterwards by whoever owns them all.
+// thread, merged afterwards by whoever owns them all. The parse names the definition's objects
+// it matched; the keys are made here alone, the same way coverage_elements makes them.
 class Coverage {
 public:
-    void reach(ElementKind kind, std::string_view path, std::string_view name = {},
-               std::string_view detail = {});
+    // `path` is the command's names from the root, as subcommand_path makes them.
+    void command(std::string_view path);
+    void alias(std::string_view path, std::string_view alias);
+    void argument(std::string_view path, const Arg& arg, Spelling spelling);
+    void value(std::string_view path, const Arg& arg, ValueSource source);
+    void error(ErrorKind kind);
+    static std::string subcommand_path(std::string_view parent, const Command& sub);
+
     bool reached(const CoverageElement& element) const;
     void merge(const Coverage& other);
     bool empty() const { return keys_.empty(); }
+    // The keys recorded that are no element of `elements`: none, when the keys are made right.
+    std::vector<std::string> outside(std::span<const CoverageElement> elements) const;
 
 private:
     std::set<std::string, std::less<>> keys_;

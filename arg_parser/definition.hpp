@@ -92,6 +92,12 @@ public:
     }
     // Words taken by one occurrence; `unbounded` as max for a list.
     Arg& values_per_occurrence(std::size_t min, std::size_t max);
+    // Its values name files or folders: completion offers file names for them, and for no other
+    // value. Parsing takes them as text.
+    constexpr Arg& path(bool yes = true) {
+        path_ = yes;
+        return *this;
+    }
     // Once its first word is taken, every later word is its value, whatever it begins with.
     constexpr Arg& trailing(bool yes = true) {
         trailing_ = yes;
@@ -112,6 +118,7 @@ public:
     std::size_t min_values() const { return min_values_; }
     std::size_t max_values() const { return max_values_; }
     bool is_trailing() const { return trailing_; }
+    bool is_path() const { return path_; }
     bool takes_value() const { return action_ != Action::SetTrue; }
     // More than one word may land in it.
     bool is_list() const { return trailing_ || max_values_ > 1; }
@@ -129,6 +136,7 @@ private:
     std::optional<char> short_name_;
     bool required_ = false;
     bool trailing_ = false;
+    bool path_ = false;
     Action action_ = Action::Store;
     ValueType value_type_ = ValueType::Text;
     std::size_t min_values_ = 1;

@@ -11,11 +11,12 @@
 
 namespace arg_parser {
 
-// Static scripts: nothing but the shell runs while completing. They offer subcommand names and
-// listed aliases, option names where the command accepts them (the built-in help included) and
-// only when the word begins with "-", files where a value or a positional is expected, nothing
-// after "--", and the subcommands of the level after "help". An option already given is not
-// offered again unless it may be repeated.
+// Static scripts: nothing but the shell runs while completing, and nothing of the line is run or
+// expanded. Each reads the words before the cursor as complete() does (arg_parser/complete.hpp)
+// and offers what it offers: subcommand names and listed aliases, option names where the command
+// accepts them (the built-in help included) and only when the word begins with "-", file names
+// only where a path is due (zsh names any other value due), the subcommands of the level after
+// "help", and nothing after a word the parse would refuse. zsh and fish show descriptions.
 std::string bash_completion(const Command& root);
 std::string zsh_completion(const Command& root);
 std::string fish_completion(const Command& root);

@@ -10,28 +10,11 @@ namespace arg_parser {
 
 const char* kind_name(ErrorKind kind) {
     switch (kind) {
-        case ErrorKind::HelpRequested:
-            return "help requested";
-        case ErrorKind::HelpWhenEmpty:
-            return "help for an empty command";
-        case ErrorKind::UnknownSubcommand:
-            return "unknown subcommand";
-        case ErrorKind::UnknownArgument:
-            return "unknown argument";
-        case ErrorKind::MissingRequiredArgument:
-            return "missing required argument";
-        case ErrorKind::MissingSubcommand:
-            return "missing subcommand";
-        case ErrorKind::InvalidValue:
-            return "invalid value";
-        case ErrorKind::InvalidNumber:
-            return "invalid number";
-        case ErrorKind::UnexpectedValue:
-            return "unexpected value";
-        case ErrorKind::ArgumentGivenTwice:
-            return "argument given twice";
-        case ErrorKind::InvalidUtf8:
-            return "invalid UTF-8";
+#define ARG_PARSER_ERROR_KIND(kind, name) \
+    case ErrorKind::kind:                 \
+        return name;
+        ARG_PARSER_ERROR_KINDS(ARG_PARSER_ERROR_KIND)
+#undef ARG_PARSER_ERROR_KIND
     }
     return "error";
 }
@@ -46,6 +29,11 @@ Error Error::formatted_at(const Command& command, std::string_view path) && {
     usage_ = usage_line(command, path);
     help_ = is_help() ? help_text(command, path) : std::string();
     path_ = path;
+    return std::move(*this);
+}
+
+Error Error::with_hint(std::string hint) && {
+    hint_ = std::move(hint);
     return std::move(*this);
 }
 
@@ -87,6 +75,7 @@ std::string Error::render_diagnostic() const {
 std::string Error::render_for_person() const {
     if (is_help() && !help_.empty()) return help_;
     std::string out = "error: " + message_ + "\n";
+    if (!hint_.empty()) out += hint_ + "\n";
     if (usage_.empty()) return out;
     out += "\n" + usage_ + "\n\nRun `" + path_ + " --help` to see what it accepts.\n";
     return out;

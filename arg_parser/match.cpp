@@ -8,8 +8,9 @@
 #include "arg_parser/arg_parser.hpp"
 #include "arg_parser/coverage.hpp"
 #include "arg_parser/help.hpp"
+#include "arg_parser/positions.hpp"
 #include "arg_parser/refusals.hpp"
-#include "arg_parser/tokenize.hpp"
+#include "arg_parser/suggest.hpp"
 #include "arg_parser/values.hpp"
 #include "text/quoted.hpp"
 #include "text/utf8.hpp"
@@ -39,11 +40,8 @@ public:
           words_(words),
           coverage_(coverage),
           element_path_(std::move(element_path)),
-          occurrences_(command.args().size(), 0) {
-        for (const Arg& arg : command.args()) {
-            if (arg.is_positional()) positionals_.push_back(&arg);
-        }
-    }
+          occurrences_(command.args().size(), 0),
+          positionals_(command) {}
 
     ParseOutcome run() {
         if (words_.empty() && command_.is_help_when_empty()) {
@@ -52,7 +50,7 @@ public:
         while (next_ < words_.size()) {
             const std::string_view word = words_[next_++];
             if (Step bad = check_utf8(word)) return std::move(*bad);
-            if (!options_ended_ && !trailing_started_) {
+            if (!options_ended_ && !positionals_.trailing_started()) {
                 switch (text::classify_word(word)) {
                     case text::WordShape::EndOfOptions:
                         options_ended_ = true;
@@ -63,10 +61,12 @@ public:
                     case text::WordShape::ShortGroup:
                         if (Step error = short_group(word)) return std::move(*error);
                         continue;
-                    case text::WordShape::Plain:
-                        if (const Command* sub = command_.find_subcommand(word)) return descend(*sub, word);
-                        if (word == "help" && has_help_subcommand(command_)) return help_subcommand();
+                    case text::WordShape::Plain: {
+                        const positions::PlainWord plain = positions::read_plain(command_, word);
+                        if (plain.subcommand) return descend(*plain.subcommand, word);
+                        if (plain.help_subcommand) return help_subcommand();
                         break;
+                    }
                 }
             }
             if (Step error = positional(word)) return std::move(*error);
@@ -93,7 +93,7 @@ private:
     // Only this command's own words count: not a list's values, nor what follows "--" or a
     // subcommand's name.
     bool help_flag_follows() const {
-        if (options_ended_ || trailing_started_ || descending_) return false;
+        if (options_ended_ || positionals_.trailing_started() || descending_) return false;
         for (std::size_t i = next_; i < words_.size(); ++i) {
             const std::string_view word = words_[i];
             if (word == "--" || command_.find_subcommand(word)) return false;
@@ -111,30 +111,31 @@ private:
     // --- options ---
 
     Step long_option(std::string_view word) {
-        const LongOptionWord option = split_long_option(word);
-        if (is_help_long(command_, option.name)) return help_flag("--help", option.value);
-        const Arg* arg = command_.find_long(option.name);
-        if (!arg) return unknown_option(text::quoted(word.substr(0, 2 + option.name.size())));
-        if (coverage_)
-            coverage_->reach(ElementKind::Argument, element_path_, arg->id(),
-                             "--" + std::string(option.name));
+        const positions::LongWord option = positions::read_long(command_, word);
+        if (option.meaning == positions::Meaning::Help) return help_flag("--help", option.value);
+        if (option.meaning == positions::Meaning::Unknown) {
+            const std::string_view spelled = word.substr(0, 2 + option.name.size());
+            std::vector<std::string> near;
+            for (const std::string_view name :
+                 suggest::near_names(option.name, suggest::long_names(command_)))
+                near.push_back("--" + std::string(name));
+            return refuse(Error(ErrorKind::UnknownArgument, refusals::no_option(path_, text::quoted(spelled)))
+                              .with_hint(refusals::did_you_mean({near.begin(), near.end()})));
+        }
+        const Arg* arg = option.arg;
+        if (coverage_) coverage_->argument(element_path_, *arg, Spelling::Long);
         return occurrence(*arg, option.value);
     }
 
     // "-a", "-ab" (flags together), "-mv", "-m=v", "-m v".
     Step short_group(std::string_view word) {
         for (std::size_t pos = 1; pos < word.size(); ++pos) {
-            const char letter = word[pos];
-            std::string_view rest = word.substr(pos + 1);
-            std::optional<std::string_view> attached;
-            if (rest.starts_with('=')) attached = rest.substr(1);
-            if (is_help_short(command_, letter)) return help_flag("-h", attached);
-            const Arg* arg = command_.find_short(letter);
-            if (!arg) return unknown_option(unknown_short(word, pos));
-            if (coverage_)
-                coverage_->reach(ElementKind::Argument, element_path_, arg->id(), std::string{'-', letter});
-            if (arg->takes_value() && !attached && !rest.empty()) attached = rest;
-            if (arg->takes_value() || attached) return occurrence(*arg, attached);
+            const positions::ShortLetter read = positions::read_short_letter(command_, word, pos);
+            if (read.meaning == positions::Meaning::Help) return help_flag("-h", read.attached);
+            if (read.meaning == positions::Meaning::Unknown) return unknown_option(unknown_short(word, pos));
+            const Arg* arg = read.arg;
+            if (coverage_) coverage_->argument(element_path_, *arg, Spelling::Short);
+            if (read.ends_group) return occurrence(*arg, read.attached);
             if (Step error = occurrence(*arg, std::nullopt)) return error;
         }
         return std::nullopt;
@@ -163,7 +164,7 @@ private:
 
     Step occurrence(const Arg& arg, std::optional<std::string_view> attached) {
         if (Step error = count_occurrence(arg)) return error;
-        if (coverage_) coverage_->reach(ElementKind::Value, element_path_, arg.id(), "given");
+        if (coverage_) coverage_->value(element_path_, arg, ValueSource::Given);
         if (!arg.takes_value()) {
             if (attached) return given_to_flag(display_name(arg), *attached);
             matches_.add_value(arg.id(), true);
@@ -184,7 +185,7 @@ private:
         // Optional further values stop at the first word that is not a plain value.
         for (; taken < arg.max_values() && next_ < words_.size(); ++taken) {
             const std::string_view word = words_[next_];
-            if (text::classify_word(word) != text::WordShape::Plain || !text::is_valid_utf8(word)) break;
+            if (!positions::is_further_value(word) || !text::is_valid_utf8(word)) break;
             ++next_;
             if (Step error = store(arg, word)) return error;
         }
@@ -194,7 +195,7 @@ private:
     // A second value for a single-valued argument would silently replace the first.
     Step count_occurrence(const Arg& arg) {
         std::size_t& count = occurrences_[index_of(arg)];
-        if (count > 0 && arg.action() != Action::Append) {
+        if (count > 0 && !positions::may_repeat(arg)) {
             return fail(ErrorKind::ArgumentGivenTwice, refusals::given_more_than_once(display_name(arg)));
         }
         ++count;
@@ -217,31 +218,32 @@ private:
     // --- positionals ---
 
     Step positional(std::string_view word) {
-        if (current_positional_ == positionals_.size()) return surplus(word);
-        const Arg& arg = *positionals_[current_positional_];
-        if (filled_ == 0) {
+        const Arg* current = positionals_.current();
+        if (!current) return surplus(word);
+        const Arg& arg = *current;
+        if (positionals_.at_first_value()) {
             ++occurrences_[index_of(arg)];
             if (coverage_) {
-                coverage_->reach(ElementKind::Argument, element_path_, arg.id(), "positional");
-                coverage_->reach(ElementKind::Value, element_path_, arg.id(), "given");
+                coverage_->argument(element_path_, arg, Spelling::Positional);
+                coverage_->value(element_path_, arg, ValueSource::Given);
             }
         }
         if (Step error = store(arg, word)) return error;
-        ++filled_;
-        if (arg.is_trailing()) {
-            trailing_started_ = true;
-        } else if (filled_ >= arg.max_values()) {
-            ++current_positional_;
-            filled_ = 0;
-        }
+        positionals_.take();
         return std::nullopt;
     }
 
     Step surplus(std::string_view word) const {
         if (!command_.subcommands().empty() && !options_ended_) {
-            return fail(ErrorKind::UnknownSubcommand, refusals::no_subcommand_named(path_, word));
+            return refuse(unknown_subcommand(command_, path_, word));
         }
         return fail(ErrorKind::UnexpectedValue, refusals::left_over(word, path_));
+    }
+
+    static Error unknown_subcommand(const Command& command, std::string_view path, std::string_view word) {
+        return Error(ErrorKind::UnknownSubcommand, refusals::no_subcommand_named(path, word))
+            .with_hint(
+                refusals::did_you_mean(suggest::near_names(word, suggest::listed_subcommand_words(command))));
     }
 
     // --- the end of this command's words ---
@@ -275,7 +277,7 @@ private:
             if (occurrences_[index_of(arg)] > 0) continue;
             if (arg.default_value()) {
                 matches_.add_value(arg.id(), default_as_stored(arg));
-                if (coverage_) coverage_->reach(ElementKind::Value, element_path_, arg.id(), "default");
+                if (coverage_) coverage_->value(element_path_, arg, ValueSource::Default);
             } else if (arg.action() == Action::SetTrue) {
                 matches_.add_value(arg.id(), false);
             }
@@ -298,10 +300,12 @@ private:
         if (Step error = finish_own_arguments()) return std::move(*error);
         std::string element_path;
         if (coverage_) {
-            element_path = element_path_ + " " + std::string(sub.name());
-            const bool by_alias = spelled != sub.name();
-            coverage_->reach(by_alias ? ElementKind::Alias : ElementKind::Command, element_path,
-                             by_alias ? spelled : std::string_view());
+            element_path = Coverage::subcommand_path(element_path_, sub);
+            if (spelled != sub.name()) {
+                coverage_->alias(element_path, spelled);
+            } else {
+                coverage_->command(element_path);
+            }
         }
         ParseOutcome nested = CommandMatcher(sub, path_ + " " + std::string(sub.name()),
                                              words_.subspan(next_), coverage_, std::move(element_path))
@@ -318,12 +322,10 @@ private:
         for (; next_ < words_.size(); ++next_) {
             const std::string_view word = words_[next_];
             if (Step bad = check_utf8(word)) return std::move(*bad);
-            if (word == "help" && has_help_subcommand(*target)) continue;
-            const Command* sub = target->find_subcommand(word);
-            if (!sub) {
-                return Error(ErrorKind::UnknownSubcommand, refusals::no_subcommand_named(path, word))
-                    .formatted_at(*target, path);
-            }
+            const positions::HelpWord read = positions::read_after_help(*target, word);
+            if (read.again) continue;
+            const Command* sub = read.subcommand;
+            if (!sub) return unknown_subcommand(*target, path, word).formatted_at(*target, path);
             target = sub;
             path += " ";
             path += sub->name();
@@ -339,11 +341,8 @@ private:
     std::size_t next_ = 0;
     Matches matches_;
     std::vector<std::size_t> occurrences_;  // per argument, in definition order
-    std::vector<const Arg*> positionals_;
-    std::size_t current_positional_ = 0;
-    std::size_t filled_ = 0;  // values in the current positional
+    positions::PositionalCursor positionals_;
     bool options_ended_ = false;
-    bool trailing_started_ = false;
     bool descending_ = false;  // the words left belong to a subcommand
 };
 
@@ -359,10 +358,10 @@ ParseOutcome parse(const Command& root, std::span<const std::string> argv, Cover
     const std::span<const std::string> words = argv.empty() ? argv : argv.subspan(1);
     if (!coverage) return CommandMatcher(root, std::move(shown), words).run();
     const std::string element_path(root.name());
-    coverage->reach(ElementKind::Command, element_path);
+    coverage->command(element_path);
     ParseOutcome outcome = CommandMatcher(root, std::move(shown), words, coverage, element_path).run();
     if (const auto* error = std::get_if<Error>(&outcome)) {
-        coverage->reach(ElementKind::Error, {}, kind_name(error->kind()));
+        coverage->error(error->kind());
     }
     return outcome;
 }

@@ -66,6 +66,16 @@ inline std::string not_a_whole_number(std::string_view name, std::uint64_t max, 
     return str(name) + " takes a whole number from 0 to " + std::to_string(max) + ", and " +
            text::quoted(word) + (too_large ? " is too large" : " is not one");
 }
+// The line after a refusal of an unknown name, naming the near ones; empty for none.
+inline std::string did_you_mean(const std::vector<std::string_view>& names) {
+    if (names.empty()) return {};
+    std::string out = "did you mean ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? " or " : ", ";
+        out += text::quoted(names[i]);
+    }
+    return out + "?";
+}
 inline std::string not_true_or_false(std::string_view name, std::string_view word) {
     return str(name) + " takes true or false, and " + text::quoted(word) + " is neither";
 }

@@ -65,8 +65,17 @@ bool write_document(const std::string& path, std::span<const runner::CheckDescri
             recordings.push_back({registry[i].name, &slots[i].coverage});
         }
     }
-    const std::string document =
-        arg_parser::coverage_document(command_line::build_root_command(), recordings);
+    const arg_parser::Command root = command_line::build_root_command();
+    // The world is closed: a key no element of the grammar has would stay unreached for ever.
+    const std::vector<arg_parser::CoverageElement> elements = arg_parser::coverage_elements(root);
+    for (const arg_parser::NamedCoverage& recording : recordings) {
+        for (std::string key : recording.coverage->outside(elements)) {
+            for (char& c : key) c = c == '\x1f' ? '|' : c;
+            return refuse(path, "check " + std::string(recording.name) + " reached " + key +
+                                    ", which is no element of the grammar");
+        }
+    }
+    const std::string document = arg_parser::coverage_document(root, recordings);
     auto created = platform::create_log_file(path);
     if (auto* reason = std::get_if<std::string>(&created)) return refuse(path, *reason);
     const int fd = std::get<int>(created);

@@ -33,7 +33,7 @@ Command definition() {
     return tool;
 }
 
-const Candidates files = {"notes.txt"};
+const Candidates nothing = {};
 
 struct Row {
     std::string line;
@@ -44,10 +44,10 @@ const std::vector<Row> rows = {
     {"my-tool ", {"build", "b", "help"}},
     {"my-tool -", {"-t", "--tag", "-v", "--verbose", "-l", "-h", "--help"}},
     {"my-tool -t x -v -", {"-t", "--tag", "-l", "-h", "--help"}},  // a tag may come again
-    {"my-tool -vt ", files},                                       // the value of -t
+    {"my-tool -vt ", nothing},                                     // the value of -t, a text
     {"my-tool -l1 -", {"-t", "--tag", "-v", "--verbose", "-h", "--help"}},
-    {"my-tool b ", files},
-    {"my-tool build x y z ", files},  // the list takes any number
+    {"my-tool b ", nothing},
+    {"my-tool build x y z ", nothing},  // the list takes any number (of texts)
     {"my-tool mk -", {"-h", "--help"}},
     {"my-tool help ", {"build", "b"}},
 };

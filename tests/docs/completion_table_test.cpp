@@ -36,7 +36,6 @@ const Candidates live_without_help = [] {
     return names;
 }();
 const Candidates help_flag = {"-h", "--help"};
-const Candidates files = {"notes.txt"};
 const Candidates nothing = {};
 
 const std::vector<Row> rows = {
@@ -54,12 +53,13 @@ const std::vector<Row> rows = {
     {"jay live start -", {"--period", "-h", "--help"}},
     {"jay live signoff -", {"-m", "--message", "-h", "--help"}},
     {"jay live list-psyches ", nothing},
-    {"jay live context-save me ", files},
-    // After an option that takes a value: no option names, files.
-    {"jay live start me --period ", files},
-    {"jay live signoff -m ", files},
-    {"jay poll me --timeout ", files},
-    {"jay send --reply-to ", files},
+    {"jay live context-save me ", nothing},
+    // After an option that takes a value: no option names, and no file names either, since no
+    // value of jay's is a path (a number, an id, a message).
+    {"jay live start me --period ", nothing},
+    {"jay live signoff -m ", nothing},
+    {"jay poll me --timeout ", nothing},
+    {"jay send --reply-to ", nothing},
     // Options already given are not offered again.
     {"jay live start me --period 5 -", help_flag},
     {"jay live signoff me -m done -", help_flag},
@@ -78,13 +78,13 @@ const std::vector<Row> rows = {
     {"jay deliver -", {"--reply-to", "--deferred", "-h", "--help"}},
     {"jay ask -", help_flag},
     {"jay _psyche-wrapper -", help_flag},
-    // Positionals: files while one is free, nothing once all are filled.
-    {"jay send ", files},
-    {"jay send me ", files},
+    // Positionals: ids, not file names.
+    {"jay send ", nothing},
+    {"jay send me ", nothing},
     {"jay send me you ", nothing},
     {"jay list ", nothing},
     // A trailing list takes every word, options included.
-    {"jay live timed-pulse me 5m ", files},
+    {"jay live timed-pulse me 5m ", nothing},
     {"jay live timed-pulse me 5m soon -", nothing},
     // Nothing after "--".
     {"jay send me -- ", nothing},
@@ -96,6 +96,17 @@ const std::vector<Row> rows = {
     {"jay live help ", live_without_help},
     {"jay live help s", {"start", "stop", "signoff"}},
     {"jay help send ", nothing},
+    // Nothing after a word the parse would refuse: an unknown subcommand or option, a word left
+    // over, an option given twice, a help request.
+    {"jay sned ", nothing},
+    {"jay sned -", nothing},
+    {"jay live strat ", nothing},
+    {"jay poll --timout 5 ", nothing},
+    {"jay poll --timout 5 -", nothing},
+    {"jay list extra -", nothing},
+    {"jay poll --timeout 5 --timeout 6 -", nothing},
+    {"jay --help ", nothing},
+    {"jay help sned ", nothing},
 };
 
 class CompletionTable : public testing::TestWithParam<Shell> {

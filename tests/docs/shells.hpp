@@ -53,9 +53,13 @@ inline const char* name_of(Shell shell) {
 // The candidates each line gets in `shell`, in the order of `lines`; a line of the output that
 // is not "@@ N" is a candidate of the last line named.
 // The scripts are DIR/bash/PROGRAM, DIR/zsh/_PROGRAM and DIR/fish/PROGRAM.fish.
+// zsh's messages (a value's name) and descriptions go to `shown`, when given, per line;
+// `zsh_options` are set in the interactive zsh before any line, as a user's own settings.
 inline std::vector<Candidates> complete(Shell shell, const std::string& documents,
                                         const std::vector<std::string>& lines,
-                                        const std::string& program = "jay") {
+                                        const std::string& program = "jay",
+                                        std::vector<Candidates>* shown = nullptr,
+                                        const std::string& zsh_options = "") {
     const std::string lines_file = documents + "/lines-" + name_of(shell);
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
@@ -83,17 +87,23 @@ inline std::vector<Candidates> complete(Shell shell, const std::string& document
     // In the directory with the one file; a shell that hangs is stopped rather than waited for.
     std::vector<std::string> args = {"-c", "cd \"$0\" && exec timeout 120 \"$@\"", documents + "/work"};
     args.insert(args.end(), command.begin(), command.end());
-    const e2e::ProgramRun run = e2e::run_program("sh", args, {{"HOME", documents}, {"TERM", "dumb"}});
+    const e2e::ProgramRun run = e2e::run_program(
+        "sh", args, {{"HOME", documents}, {"TERM", "dumb"}, {"ZSH_USER_OPTIONS", zsh_options}});
     EXPECT_EQ(run.status, 0) << name_of(shell) << ": " << run.err;
 
     std::vector<Candidates> found;
+    if (shown) shown->clear();
     for (const std::string& line : e2e::lines_of(run.out)) {
         if (line.starts_with("@@ ")) {
             found.emplace_back();
+            if (shown) shown->emplace_back();
+        } else if (line.starts_with("<msg>") || line.starts_with("<desc>")) {
+            if (shown && !shown->empty()) shown->back().insert(line);
         } else if (!line.empty() && !found.empty()) {
             found.back().insert(line);
         }
     }
+    if (shown) shown->resize(lines.size());
     EXPECT_EQ(found.size(), lines.size()) << name_of(shell) << " completed fewer lines:\n"
                                           << run.out << run.err;
     found.resize(lines.size());

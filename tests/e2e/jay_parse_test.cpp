@@ -67,6 +67,38 @@ TEST(JayParse, RefusalsGoToStandardErrorWithStatusTwo) {
     }
 }
 
+// A typo of a subcommand or option: refused as before, with a line naming what was near.
+TEST(JayParse, ARefusedTypoNamesTheNearNames) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string first_line;
+        std::string hint;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"sned"}, R"(error: `jay` has no subcommand named "sned")", R"(did you mean "send"?)"},
+             {{"stup"},
+              R"(error: `jay` has no subcommand named "stup")",
+              R"(did you mean "setup" or "stop"?)"},
+             {{"poll", "me", "--timout", "5"},
+              R"(error: `jay poll` has no option "--timout")",
+              R"(did you mean "--timeout"?)"},
+             {{"live", "strat"},
+              R"(error: `jay live` has no subcommand named "strat")",
+              R"(did you mean "start"?)"},
+             // "deliver" and "ask" are hidden aliases, "_psyche-wrapper" a hidden command.
+             {{"delivr"}, R"(error: `jay` has no subcommand named "delivr")", ""},
+             {{"ak"}, R"(error: `jay` has no subcommand named "ak")", ""},
+             {{"_psyche-wraper"}, R"(error: `jay` has no subcommand named "_psyche-wraper")", ""},
+         }) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        const ProgramRun run = jay_parse(c.words);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(
+            run.err.starts_with(c.first_line + "\n" + (c.hint.empty() ? "" : c.hint + "\n") + "\nUsage: "))
+            << run.err;
+    }
+}
+
 TEST(JayParse, AnUnwritableOutputIsNotASuccess) {
     if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
     const std::string command = std::string("'") + JAY_PARSE_BIN + "' whoami > /dev/full 2>/dev/null";

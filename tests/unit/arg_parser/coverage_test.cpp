@@ -161,3 +161,53 @@ TEST(CoverageDocument, TextsAreEscaped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The world is closed: whatever a parse records, accepted or refused, is an element of the
+// definition's coverage document, and every kind of error is one.
+TEST(Coverage, EveryKeyAParseRecordsIsAnElement) {
+    const std::vector<CoverageElement> elements = arg_parser::coverage_elements(build_tasks_command());
+    std::size_t error_elements = 0;
+    for (const CoverageElement& element : elements) error_elements += element.kind == ElementKind::Error;
+    EXPECT_EQ(error_elements, arg_parser::all_error_kinds.size());
+
+    Coverage all;
+    for (const std::vector<std::string>& argv : std::vector<std::vector<std::string>>{
+             {"tasks"},
+             {"tasks", "add", "t"},
+             {"tasks", "create", "t", "o", "-p", "1", "--priority=2", "--due", "5", "--tag=a", "--tag", "b"},
+             {"tasks", "new", "t", "-uq", "--urgent", "--quiet", "-p3"},
+             {"tasks", "add", "t", "-p", "x"},
+             {"tasks", "add", "t", "--due"},
+             {"tasks", "add", "t", "o", "surplus"},
+             {"tasks", "add", "--nope"},
+             {"tasks", "add", "-z"},
+             {"tasks", "add", "\xff"},
+             {"tasks", "add", "t", "--urgent=yes"},
+             {"tasks", "note", "1", "some", "--pin", "words"},
+             {"tasks", "note", "1", "--pin", "--", "-x"},
+             {"tasks", "_purge", "--force"},
+             {"tasks", "group"},
+             {"tasks", "group", "--verbose"},
+             {"tasks", "group", "make", "g"},
+             {"tasks", "group", "list", "--help"},
+             {"tasks", "help", "group", "make"},
+             {"tasks", "nope"},
+             {"tasks", "add"},
+         }) {
+        Coverage coverage;
+        (void)arg_parser::parse(build_tasks_command(), argv, &coverage);
+        EXPECT_EQ(coverage.outside(elements), std::vector<std::string>{}) << testing::PrintToString(argv);
+        all.merge(coverage);
+    }
+    EXPECT_EQ(all.outside(elements), std::vector<std::string>{});
+    for (const arg_parser::ErrorKind kind :
+         {arg_parser::ErrorKind::InvalidNumber, arg_parser::ErrorKind::InvalidUtf8,
+          arg_parser::ErrorKind::ArgumentGivenTwice}) {
+        EXPECT_TRUE(reached(all, ElementKind::Error, {}, arg_parser::kind_name(kind)))
+            << arg_parser::kind_name(kind);
+    }
+}
+
+}  // namespace
