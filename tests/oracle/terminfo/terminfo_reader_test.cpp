@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runner/console/terminfo_palette.hpp"
 #include "runner/terminfo/terminfo_description.hpp"
 #include "runner/terminfo/terminfo_expansion.hpp"
 
@@ -137,19 +138,28 @@ void expect_same_expansions(const TerminfoDescription& ours) {
     }
 }
 
+// The library refuses some descriptions (a hardcopy terminal such as qume, in the full
+// database): there ours must offer no colour, and every other one reads as the library has it.
 TEST(TerminfoOracle, EveryInstalledDescriptionReadsAndExpandsAsTheLibraryHasIt) {
     const std::vector<Installed> descriptions = installed_descriptions();
     if (descriptions.empty()) GTEST_SKIP() << "no compiled descriptions installed";
+    std::size_t refused = 0;
     for (const Installed& installed : descriptions) {
         SCOPED_TRACE(installed.directory + " " + installed.name);
         const LibraryDescription library(installed);
-        ASSERT_TRUE(library.loaded());
         const auto ours = read_terminfo_description(installed.bytes);
+        if (!library.loaded()) {
+            ++refused;
+            EXPECT_FALSE(ours && runner::console::terminfo_colours(*ours))
+                << "colour where the library has none";
+            continue;
+        }
         ASSERT_TRUE(ours.has_value());
         expect_same_capabilities(*ours);
         expect_same_expansions(*ours);
     }
-    std::cout << descriptions.size() << " descriptions compared\n";
+    std::cout << descriptions.size() - refused << " descriptions compared, " << refused
+              << " refused by the library\n";
 }
 
 // The installed descriptions use few of the codes; this one, compiled by the terminfo compiler
