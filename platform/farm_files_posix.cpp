@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -75,11 +76,28 @@ int temporary_beside(const std::string& path, std::string& temporary) {
     return fd;
 }
 
-// The mode a new file would get: read while no other thread of the runner exists yet.
-void give_new_file_mode(int fd) {
+// The process's file-creation mask. Read from the system's status of the process, since setting
+// it to read it back would race with any other thread creating a file (a document may be
+// written while workers given up on still run); by that dance only where the status lacks it.
+mode_t creation_mask() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status) != nullptr) {
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        }
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask);
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    (void)::fchmod(fd, 0666 & ~mask);
+    return mask;
+}
+
+// The mode a new file would get.
+void give_new_file_mode(int fd) {
+    (void)::fchmod(fd, 0666 & ~creation_mask());
 }
 
 // The file a document replaces keeps what it is: its mode, and its owner where permitted.
