@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -473,6 +474,11 @@ const Row rows[] = {
          EXPECT_EQ(dir.entries().size(), 1u);
      }},
 };
+
+// A row is shown by its name.
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RunFiles : public testing::TestWithParam<Row> {};
 
