@@ -420,7 +420,10 @@ const Row rows[] = {
     // A check's forked child has its own ending, and the run says nothing for it.
     {"forked_child_ends_on_its_own",
      [](const Scratch&) {
-         const Ending ending = run_hazard({"--exact", "forks_children"});
+         // A forked child has only the forking thread: the leak checker would take what the
+         // parent's other threads hold for leaks and change the child's exit status.
+         const Ending ending =
+             run_hazard({"--exact", "forks_children"}, {{"ASAN_OPTIONS", "detect_leaks=0"}});
          EXPECT_EQ(ending.status, 0) << ending.out << ending.err;
          EXPECT_EQ(ending.err, "");
          EXPECT_EQ(ending.out.find("the parent's captured output"), std::string::npos) << ending.out;
