@@ -27,6 +27,10 @@ void install_fatal_signal_handlers(FatalSignalReporter reporter);
 // there: for what the parent set up that must not act for the child. No fork on Windows.
 void call_in_forked_child(void (*handler)());
 
+// Calls `handler` when the process ends through quick_exit, as atexit does for exit; nothing where
+// the library offers no such registration (MinGW).
+void call_at_quick_exit(void (*handler)());
+
 // An alternate signal stack for the calling thread while the object lives, so even a thread
 // whose own stack is used up can still report; it also notes where that stack lies. Without
 // memory for it the thread simply has none; a thread that already has one from an outer object

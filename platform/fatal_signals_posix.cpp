@@ -101,6 +101,10 @@ void call_in_forked_child(void (*handler)()) {
     (void)::pthread_atfork(nullptr, nullptr, handler);
 }
 
+void call_at_quick_exit(void (*handler)()) {
+    (void)std::at_quick_exit(handler);
+}
+
 void install_fatal_signal_handlers(FatalSignalReporter reporter) {
     installed_reporter.store(reporter);
     static const bool installed = [] {

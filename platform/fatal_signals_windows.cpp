@@ -7,6 +7,8 @@ void install_fatal_signal_handlers(FatalSignalReporter) {}
 
 void call_in_forked_child(void (*)()) {}
 
+void call_at_quick_exit(void (*)()) {}
+
 AlternateSignalStack::AlternateSignalStack() = default;
 AlternateSignalStack::~AlternateSignalStack() = default;
 

@@ -102,7 +102,8 @@ RunningCheck::RunningCheck() {
     // what the runner set up on the way there.
     static const bool registered = [] {
         platform::call_in_forked_child(forget_run_in_forked_child);
-        return std::atexit(report_exit_mid_run) == 0 && std::at_quick_exit(report_quick_exit_mid_run) == 0;
+        platform::call_at_quick_exit(report_quick_exit_mid_run);
+        return std::atexit(report_exit_mid_run) == 0;
     }();
     (void)registered;
     checks_running.fetch_add(1);
