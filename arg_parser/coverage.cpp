@@ -155,6 +155,27 @@ void Coverage::merge(const Coverage& other) {
     keys_.insert(other.keys_.begin(), other.keys_.end());
 }
 
+namespace {
+
+// A key a recording holds that no element has would otherwise vanish from the document and stay
+// unreached for ever; the member is there only when such a key is.
+void write_outside(text::JsonWriter& json, std::span<const CoverageElement> elements,
+                   std::span<const NamedCoverage> recordings) {
+    bool opened = false;
+    for (const NamedCoverage& recording : recordings) {
+        if (!recording.coverage) continue;
+        for (std::string key : recording.coverage->outside(elements)) {
+            for (char& c : key) c = c == '\x1f' ? '|' : c;
+            if (!opened) json.key("outside").begin_array(text::JsonWriter::Layout::LinePerMember);
+            opened = true;
+            json.begin_object().key("check").string(recording.name).key("key").string(key).end_object();
+        }
+    }
+    if (opened) json.end_array();
+}
+
+}  // namespace
+
 std::string coverage_document(const Command& root, std::span<const NamedCoverage> recordings) {
     using Layout = text::JsonWriter::Layout;
     const std::vector<CoverageElement> elements = coverage_elements(root);
@@ -190,6 +211,7 @@ std::string coverage_document(const Command& root, std::span<const NamedCoverage
     json.end_array();
     json.key("reached").number(static_cast<std::uint64_t>(reached));
     json.key("unreached").number(static_cast<std::uint64_t>(elements.size() - reached));
+    write_outside(json, elements, recordings);
     return json.end_object().take() + "\n";
 }
 

@@ -81,7 +81,8 @@ struct NamedCoverage {
 // elements in coverage_elements order:
 //   {"root": "tasks", "checks": [names], "paths": [every command path],
 //    "elements": [{"kind": ..., "path": ..., ..., "checks": [names]}, ...],
-//    "reached": count, "unreached": count}
+//    "reached": count, "unreached": count,
+//    "outside": [{"check": name, "key": ...}] only when a recording holds a key no element has}
 std::string coverage_document(const Command& root, std::span<const NamedCoverage> recordings);
 
 }  // namespace arg_parser

@@ -23,18 +23,21 @@ int open_binary(const std::filesystem::path& path, int flags) {
 
 }  // namespace
 
-std::optional<FileIdentity> identify_file(const std::string&) {
-    return std::nullopt;
+// Told apart by the absolute, lexically normal name.
+std::optional<FileIdentity> identify_file(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(wide_path(path), error);
+    return FileIdentity{.name = utf8_name((error ? wide_path(path) : absolute).lexically_normal())};
 }
 
 std::optional<FileIdentity> identify_output(int) {
     return std::nullopt;
 }
 
-std::string normal_path(const std::string& path) {
+std::string fixed_path(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(wide_path(path), error);
-    return utf8_name((error ? wide_path(path) : absolute).lexically_normal());
+    return error ? path : utf8_name(absolute);
 }
 
 FileError touch_file(const std::string& path) {
@@ -66,7 +69,8 @@ void remove_marker(const std::string& path, const PlacedMarker&) {
         std::filesystem::remove(wide_path(path), error);
 }
 
-std::variant<DocumentFile, std::string> DocumentFile::open(const std::string& path) {
+std::variant<DocumentFile, std::string> DocumentFile::open(const std::string& given) {
+    const std::string path = fixed_path(given);
     std::error_code error;
     const auto status = std::filesystem::status(wide_path(path), error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
@@ -79,6 +83,11 @@ std::variant<DocumentFile, std::string> DocumentFile::open(const std::string& pa
     if (fd < 0) return std::string(std::strerror(errno));
     return DocumentFile(fd, path, std::move(temporary), false);
 }
+
+// A temporary file here is left to the orderly end.
+void DocumentFile::note_temporary() {}
+void DocumentFile::forget_temporary() {}
+void DocumentFile::remove_temporaries() {}
 
 DocumentFile::~DocumentFile() {
     if (fd_ >= 0) ::_close(fd_);

@@ -20,8 +20,16 @@ using FatalSignalReporter = void (*)(const FatalSignal&);
 
 // Installs the handlers once per process and gives the calling thread an alternate signal
 // stack. A handler calls `reporter`, then restores the signal's default action and raises it
-// again, so the process still ends by that signal.
+// again, so the process still ends by that signal. A forked child starts without them.
 void install_fatal_signal_handlers(FatalSignalReporter reporter);
+
+// Calls `handler` in the child of every later fork, on its only thread, before fork returns
+// there: for what the parent set up that must not act for the child. No fork on Windows.
+void call_in_forked_child(void (*handler)());
+
+// Calls `handler` when the process ends through quick_exit, as atexit does for exit; nothing where
+// the library offers no such registration (MinGW).
+void call_at_quick_exit(void (*handler)());
 
 // An alternate signal stack for the calling thread while the object lives, so even a thread
 // whose own stack is used up can still report; it also notes where that stack lies. Without

@@ -89,7 +89,21 @@ extern "C" void on_fatal_signal(int number, siginfo_t* info, void*) {
     ::raise(number);
 }
 
+// A forked child's crash is its own: it ends by the signal with nothing of the parent's said.
+void forget_fatal_signal_handlers() {
+    installed_reporter.store(nullptr);
+    for (const SignalText& text : fatal_signals) ::signal(text.number, SIG_DFL);
+}
+
 }  // namespace
+
+void call_in_forked_child(void (*handler)()) {
+    (void)::pthread_atfork(nullptr, nullptr, handler);
+}
+
+void call_at_quick_exit(void (*handler)()) {
+    (void)std::at_quick_exit(handler);
+}
 
 void install_fatal_signal_handlers(FatalSignalReporter reporter) {
     installed_reporter.store(reporter);
@@ -101,6 +115,7 @@ void install_fatal_signal_handlers(FatalSignalReporter reporter) {
         action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
         ::sigemptyset(&action.sa_mask);
         for (const SignalText& text : fatal_signals) ::sigaction(text.number, &action, nullptr);
+        call_in_forked_child(forget_fatal_signal_handlers);
         return true;
     }();
     (void)installed;

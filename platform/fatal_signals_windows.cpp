@@ -5,6 +5,10 @@ namespace platform {
 // A plain fallback: the system's own crash handling stays in charge there.
 void install_fatal_signal_handlers(FatalSignalReporter) {}
 
+void call_in_forked_child(void (*)()) {}
+
+void call_at_quick_exit(void (*)()) {}
+
 AlternateSignalStack::AlternateSignalStack() = default;
 AlternateSignalStack::~AlternateSignalStack() = default;
 

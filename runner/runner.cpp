@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/broken_pipe.hpp"
+#include "platform/farm_files.hpp"
 #include "platform/process_start.hpp"
 #include "platform/standard_streams.hpp"
 #include "runner/console/log_file.hpp"
@@ -170,7 +171,36 @@ int status_of_current_exception() {
     return failed_run_status;
 }
 
-void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv) {
+// The program's documents as the run started: each path fixed in the start folder.
+struct FixedDocument {
+    const ProgramDocument& document;
+    std::string fixed_path;
+};
+
+// Writes the program's documents; false when one could not be written (and that was said).
+bool write_program_documents(std::span<const FixedDocument> documents) {
+    bool written = true;
+    for (const FixedDocument& fixed : documents) {
+        const ProgramDocument& document = fixed.document;
+        auto opened = platform::DocumentFile::open(fixed.fixed_path);
+        platform::FileError error;
+        if (auto* refusal = std::get_if<std::string>(&opened)) {
+            error = std::move(*refusal);
+        } else {
+            error = std::get<platform::DocumentFile>(opened).finish(document.contents());
+        }
+        if (error) {
+            (void)write_all(
+                2, "error: cannot write " + document.what + " to " + document.path + ": " + *error + "\n");
+            written = false;
+        }
+    }
+    return written;
+}
+
+// `outputs_clash` is set when the run is refused because two outputs share a file.
+void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv,
+               std::span<const ProgramOutput> program_outputs, bool& outputs_clash) {
     const EnvLookup env = process_environment();
     // Settled before anything can fail, and before any worker exists: workers write failure
     // reports but never read the environment.
@@ -197,7 +227,8 @@ void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv)
     if (auto closed = platform::standard_output_writable()) io_error_stop(IoError{std::move(*closed)});
     const RunSettings& settings = std::get<RunSettings>(outcome);
     // Before any of them is opened: one output must not overwrite or delete another.
-    if (const std::optional<std::string> refusal = shared_output_refusal(settings)) {
+    if (const std::optional<std::string> refusal = shared_output_refusal(settings, program_outputs)) {
+        outputs_clash = true;
         (void)write_all(2, "error: " + *refusal + "\n");
         throw RunEnd{failed_run_status};
     }
@@ -216,11 +247,11 @@ void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv)
 }  // namespace
 
 void run_registry(std::span<const CheckDescriptor> registry, int argc, char** argv) {
-    run_registry(registry, argc, argv, RunEndHook());
+    run_registry(registry, argc, argv, {});
 }
 
 void run_registry(std::span<const CheckDescriptor> registry, int argc, char** argv,
-                  const RunEndHook& at_end) {
+                  std::span<const ProgramDocument> documents) {
     // The coordinating thread is "main" even when a program calls the runner from another one.
     set_thread_display_name("main", ThreadRole::Main);
     platform::reserve_standard_descriptors();
@@ -228,15 +259,22 @@ void run_registry(std::span<const CheckDescriptor> registry, int argc, char** ar
     platform::use_binary_standard_streams();
     route_standard_streams();
     install_fatal_reports();
+    std::vector<FixedDocument> fixed_documents;
+    std::vector<ProgramOutput> program_outputs;
+    for (const ProgramDocument& document : documents) {
+        fixed_documents.push_back({document, platform::fixed_path(document.path)});
+        program_outputs.push_back({document.variable, document.path});
+    }
     int status = 0;
+    bool outputs_clash = false;
     try {
-        run_entry(registry, argc, argv);
+        run_entry(registry, argc, argv, program_outputs, outputs_clash);
     } catch (...) {
         status = status_of_current_exception();
     }
-    if (at_end) {
+    if (!outputs_clash) {
         try {
-            if (!at_end()) status = failed_run_status;
+            if (!write_program_documents(fixed_documents)) status = failed_run_status;
         } catch (...) {
             (void)status_of_current_exception();
             status = failed_run_status;

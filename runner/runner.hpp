@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 
 #include "runner/core/check.hpp"
 
@@ -13,10 +14,19 @@ namespace runner {
 // returns otherwise (help, listing, or a run without failure).
 void run_registry(std::span<const CheckDescriptor> registry, int argc, char** argv);
 
-// Called on the main thread once the run is over, however it ended (passed, failed, help,
-// listing, refusal), before the process ends; workers given up on may still be running. False:
-// it could not do its part (and said so), and the process ends with status 101.
-using RunEndHook = std::function<bool()>;
-void run_registry(std::span<const CheckDescriptor> registry, int argc, char** argv, const RunEndHook& at_end);
+// A document of the program's own among the run's outputs: its path is taken from the folder the
+// run starts in and must not be the file of another output (the run is refused otherwise, and
+// the document not written). It is written once the run is over, however it ended (passed,
+// failed, help, listing, a refused option), as the JUnit document is; a document that cannot be
+// written is reported and the process ends with status 101.
+struct ProgramDocument {
+    std::string variable;  // what names the path, for a refusal: "CHECK_GRAMMAR_COVERAGE"
+    std::string what;      // "cannot write the grammar coverage to PATH: reason"
+    std::string path;
+    // Called on the main thread at the end; workers given up on may still be running.
+    std::function<std::string()> contents;
+};
+void run_registry(std::span<const CheckDescriptor> registry, int argc, char** argv,
+                  std::span<const ProgramDocument> documents);
 
 }  // namespace runner

@@ -8,10 +8,9 @@
 
 #include "arg_parser/coverage.hpp"
 #include "command_line/grammar.hpp"
-#include "platform/log_descriptor.hpp"
 #include "runner/core/environment_lookup.hpp"
-#include "runner/core/output_sink.hpp"
 #include "runner/options/environment.hpp"
+#include "runner/options/environment_table.hpp"
 #include "runner/runner.hpp"
 
 namespace check_coverage {
@@ -51,13 +50,7 @@ private:
     arg_parser::Coverage* previous_;
 };
 
-bool refuse(const std::string& path, const std::string& reason) {
-    (void)runner::write_all(2, "error: cannot write the grammar coverage to " + path + ": " + reason + "\n");
-    return false;
-}
-
-bool write_document(const std::string& path, std::span<const runner::CheckDescriptor> registry,
-                    std::span<const Slot> slots) {
+std::string document_of(std::span<const runner::CheckDescriptor> registry, std::span<const Slot> slots) {
     std::vector<arg_parser::NamedCoverage> recordings;
     for (std::size_t i = 0; i < registry.size() && i < slots.size(); ++i) {
         // A check still running (given up on by the runner) is left out: its slot is not ours to read.
@@ -65,24 +58,7 @@ bool write_document(const std::string& path, std::span<const runner::CheckDescri
             recordings.push_back({registry[i].name, &slots[i].coverage});
         }
     }
-    const arg_parser::Command root = command_line::build_root_command();
-    // The world is closed: a key no element of the grammar has would stay unreached for ever.
-    const std::vector<arg_parser::CoverageElement> elements = arg_parser::coverage_elements(root);
-    for (const arg_parser::NamedCoverage& recording : recordings) {
-        for (std::string key : recording.coverage->outside(elements)) {
-            for (char& c : key) c = c == '\x1f' ? '|' : c;
-            return refuse(path, "check " + std::string(recording.name) + " reached " + key +
-                                    ", which is no element of the grammar");
-        }
-    }
-    const std::string document = arg_parser::coverage_document(root, recordings);
-    auto created = platform::create_log_file(path);
-    if (auto* reason = std::get_if<std::string>(&created)) return refuse(path, *reason);
-    const int fd = std::get<int>(created);
-    const runner::IoStatus written = runner::write_all(fd, document);
-    platform::close_log_file(fd);
-    if (written) return refuse(path, written->message);
-    return true;
+    return arg_parser::coverage_document(command_line::build_root_command(), recordings);
 }
 
 }  // namespace
@@ -109,8 +85,13 @@ void run_plain(std::span<const runner::CheckDescriptor> registry, int argc, char
 void run_with_recordings(std::span<const runner::CheckDescriptor> registry,
                          std::span<const runner::CheckDescriptor> recorded, Recordings& recordings, int argc,
                          char** argv) {
-    runner::run_registry(recorded, argc, argv,
-                         [&] { return write_document(recordings.path, registry, recordings.slots); });
+    // One of the run's outputs, written by the runner with the others' file rules.
+    using enum runner::ReadMoment;
+    using enum runner::VariableRule;
+    const runner::ProgramDocument document{
+        std::string(runner::variable_name<runner::Variable::GrammarCoverage, ProgramStart, Text>()),
+        "the grammar coverage", recordings.path, [&] { return document_of(registry, recordings.slots); }};
+    runner::run_registry(recorded, argc, argv, std::span(&document, 1));
 }
 
 }  // namespace check_coverage

@@ -38,9 +38,10 @@ runner::BodyOutcome run_recorded(Recordings& recordings, std::size_t index, runn
 // runner::run_registry of `registry`, untouched.
 void run_plain(std::span<const runner::CheckDescriptor> registry, int argc, char** argv);
 
-// runner::run_registry of `recorded` (the registry with its bodies wrapped), writing the document
-// of `registry`'s finished slots when the run ends, however it ends; a document that cannot be
-// written is reported on standard error and fails the run.
+// runner::run_registry of `recorded` (the registry with its bodies wrapped), with the document of
+// `registry`'s finished slots among the run's outputs: the runner writes it when the run ends,
+// however it ends; a document that cannot be written is reported on standard error and fails
+// the run.
 void run_with_recordings(std::span<const runner::CheckDescriptor> registry,
                          std::span<const runner::CheckDescriptor> recorded, Recordings& recordings, int argc,
                          char** argv);

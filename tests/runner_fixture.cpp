@@ -2,7 +2,11 @@
 // fail in each way a check can, print, are ignored, must fail, or take their time, and a
 // benchmark. With RUNNER_FIXTURE_HAZARDS set it holds instead the checks that end the process or
 // exhaust memory, which no ordinary run of the fixture should meet.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -216,6 +220,74 @@ BodyOutcome exit_mid_run() {
     std::exit(0);
 }
 
+// For the run that fails first and then ends the process through quick_exit.
+BodyOutcome fails_first() {
+    return "failed before the quick_exit";
+}
+
+BodyOutcome quick_exit_mid_run() {
+    std::quick_exit(0);
+}
+
+// Out of the process's reach: no handler runs, so only the marker can tell.
+BodyOutcome underscore_exit_mid_run() {
+    ::_exit(0);
+}
+
+// A child forked by a check ends as it would anywhere: by its exit status or its signal, with
+// nothing of the runner's said or repeated.
+BodyOutcome forks_children() {
+    std::cout << "the parent's captured output\n";
+    const auto child = [](auto ending) -> int {
+        const pid_t pid = ::fork();
+        if (pid == 0) ending();
+        int status = 0;
+        if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+        return status;
+    };
+    const int exited = child([] { std::exit(3); });
+    if (!WIFEXITED(exited) || WEXITSTATUS(exited) != 3)
+        return "the child's exit(3) became " + std::to_string(exited);
+    const int aborted = child([] { std::abort(); });
+    if (!WIFSIGNALED(aborted) || WTERMSIG(aborted) != SIGABRT) {
+        return "the child's abort became " + std::to_string(aborted);
+    }
+    return {};
+}
+
+// Moves the process to another folder, as a check testing a program's folder handling may.
+BodyOutcome changes_folder() {
+    return ::chdir("/") == 0 ? BodyOutcome{} : BodyOutcome{"chdir failed"};
+}
+
+// Without a capture: whole lines that wait in this thread's buffer (standard output is no
+// terminal) while another check ends the process.
+std::atomic<bool> lines_waiting{false};
+
+BodyOutcome lines_then_wait() {
+    for (int i = 0; i < 3; ++i) std::cout << "waiting line " << i << '\n';
+    lines_waiting.store(true);
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    return {};
+}
+
+BodyOutcome abort_after_lines_elsewhere() {
+    while (!lines_waiting.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::abort();
+}
+
+// Without a capture: lines of 100 bytes from two threads of one check, 20000 each, so that
+// every write is a buffer of several KiB.
+BodyOutcome long_lines_from_threads() {
+    const auto lines = [](char who) {
+        for (int i = 0; i < 20000; ++i) std::cout << std::string(99, who) << '\n';
+    };
+    std::thread helper(lines, 'h');
+    lines('w');
+    helper.join();
+    return {};
+}
+
 // Set by the out-of-memory checks: every later allocation on their worker thread fails, as
 // under a memory limit, so what the runner does after the body must not need memory.
 thread_local bool refuse_allocations = false;
@@ -309,23 +381,31 @@ constexpr std::array entries{
 };
 
 constexpr std::array hazards{
+    Entry{"abort_after_lines_elsewhere", abort_after_lines_elsewhere},
+    Entry{"changes_folder", changes_folder},
     Entry{"exit_mid_run", exit_mid_run},
     Entry{"fatal_abort", fatal_abort},
     Entry{"fatal_null_dereference", fatal_null_dereference},
     Entry{"fatal_stack_overflow", fatal_stack_overflow},
+    Entry{"forks_children", forks_children},
     Entry{"helper_abort", helper_abort},
     Entry{"helper_not_handed_on_aborts", helper_not_handed_on_aborts},
     Entry{"helper_stack_overflow", helper_stack_overflow},
+    Entry{"lines_then_wait", lines_then_wait},
+    Entry{"long_lines_from_threads", long_lines_from_threads},
     Entry{{long_name_bytes.data(), long_name_bytes.size()}, long_name_aborts},
     Entry{"marker_replaced", marker_replaced},
     Entry{"oom_after_output", oom_after_output},
     Entry{"oom_while_failing", oom_while_failing},
+    Entry{"quick_exit_a_fails", fails_first},
+    Entry{"quick_exit_b_exits", quick_exit_mid_run},
     // Started first, so its stack lies above the neighbours' (the system maps downwards).
     Entry{"stack_big_frame", stack_big_frame},
     Entry{"stack_neighbour_1", stack_neighbour},
     Entry{"stack_neighbour_2", stack_neighbour},
     Entry{"stack_neighbour_3", stack_neighbour},
     Entry{"uncaptured_lines_from_threads", uncaptured_lines_from_threads},
+    Entry{"underscore_exit_mid_run", underscore_exit_mid_run},
 };
 
 // Lines are nominal: each check "stands" ten lines after the previous one.

@@ -1,12 +1,27 @@
 #include "runner/core/output_sink.hpp"
 
 #include <cstring>
+#include <mutex>
 
 #include "platform/write_fully.hpp"
 
 namespace runner {
 
+namespace {
+
+// One lock per standard stream: a piece of one thread is never mixed with another thread's, even
+// where the system splits a write (a pipe takes a few KiB at a time). Never destroyed, since
+// threads given up on may still write as the process ends.
+std::mutex* stream_lock(int fd) {
+    static std::mutex* const locks = new std::mutex[2];
+    return fd == 1 || fd == 2 ? &locks[fd - 1] : nullptr;
+}
+
+}  // namespace
+
 IoStatus write_all(int fd, std::string_view bytes) {
+    std::unique_lock<std::mutex> lock;
+    if (std::mutex* const stream = stream_lock(fd)) lock = std::unique_lock(*stream);
     if (const int error = platform::write_fully(fd, bytes)) return IoError{std::strerror(error)};
     return {};
 }

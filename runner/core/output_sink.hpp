@@ -63,7 +63,8 @@ private:
     std::string pending_;
 };
 
-// Writes all of `bytes` to `fd` with as few write(2) calls as the system allows.
+// Writes all of `bytes` to `fd` with as few write(2) calls as the system allows; to standard
+// output or standard error under that stream's lock, so pieces of different threads stay apart.
 IoStatus write_all(int fd, std::string_view bytes);
 
 }  // namespace runner

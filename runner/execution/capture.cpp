@@ -8,6 +8,7 @@
 
 #include "platform/terminal.hpp"
 #include "platform/write_fully.hpp"
+#include "runner/core/output_sink.hpp"
 #include "runner/execution/failure_report.hpp"
 
 namespace runner {
@@ -86,8 +87,34 @@ private:
     }
 
     // Nowhere to report a failed write of a check's output, as before.
-    static void write_out(std::string_view bytes) { (void)platform::write_fully(1, bytes); }
+    static void write_out(std::string_view bytes) { (void)write_all(1, bytes); }
 
+public:
+    // On a fatal end: the whole lines every other thread holds, without waiting for a lock (one
+    // held is passed over) and without allocating. Left in place: the process is ending.
+    void write_others_on_fatal_end() {
+        if (!threads_mutex_.try_lock()) return;
+        for (PendingOutput* pending : threads_) {
+            if (pending == thread_pending || !pending->mutex.try_lock()) continue;
+            const std::size_t end = pending->bytes.rfind('\n');
+            if (end != std::string::npos) (void)platform::write_fully(1, {pending->bytes.data(), end + 1});
+            pending->mutex.unlock();
+        }
+        threads_mutex_.unlock();
+    }
+
+    // In a forked child: what the parent's threads held is the parent's to write.
+    void forget_in_forked_child() {
+        if (!threads_mutex_.try_lock()) return;
+        for (PendingOutput* pending : threads_) {
+            if (!pending->mutex.try_lock()) continue;
+            pending->bytes.clear();
+            pending->mutex.unlock();
+        }
+        threads_mutex_.unlock();
+    }
+
+private:
     const bool line_buffered_;
     std::mutex threads_mutex_;
     std::vector<PendingOutput*> threads_;
@@ -146,9 +173,7 @@ protected:
         }
         // Standard error is not held: it follows what the thread wrote to standard output.
         uncaptured_output->flush_thread();
-        const std::streamsize written = console_->sputn(bytes, count);
-        console_->pubsync();
-        return written;
+        return write_all(2, {bytes, static_cast<std::size_t>(count)}) ? 0 : count;
     }
     int sync() override {
         if (thread_capture) return 0;
@@ -206,6 +231,8 @@ ScopedCapture::~ScopedCapture() {
 }
 
 void show_capture_on_fatal_end() {
+    // Whole lines other threads printed come first: they were written before the end.
+    if (uncaptured_output != nullptr) uncaptured_output->write_others_on_fatal_end();
     CaptureBuffer* const capture = thread_capture;
     if (capture == nullptr) {
         // Unlocked for the same reason as below.
@@ -219,6 +246,12 @@ void show_capture_on_fatal_end() {
     // Unlocked: the thread is dying and may itself hold the lock; a helper thread's write racing
     // with this can at worst garble the last bytes shown.
     (void)platform::write_fully(1, capture->bytes_);
+}
+
+void leave_streams_to_forked_child() {
+    thread_capture = nullptr;
+    if (uncaptured_output != nullptr) uncaptured_output->forget_in_forked_child();
+    std::set_terminate(previous_terminate);
 }
 
 void flush_uncaptured_output(UncapturedScope scope) {
@@ -252,7 +285,7 @@ void write_output(int fd, std::string_view bytes) {
     // After what the thread wrote before it, as it would have appeared unbuffered.
     flush_uncaptured_output(UncapturedScope::ThisThread);
     // Nowhere to report a failed write of a report: no error text is made for it.
-    (void)platform::write_fully(fd, bytes);
+    (void)write_all(fd, bytes);
 }
 
 }  // namespace runner

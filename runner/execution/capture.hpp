@@ -71,11 +71,15 @@ private:
 // capture, and makes a fatal termination show a check's captured output first. Idempotent.
 void route_standard_streams();
 
-// When the calling thread ends the process (terminate, a fatal signal): writes its captured
-// output, or the uncaptured output it still holds, to standard output and ends its capture, so
-// the fatal message follows the output. Takes no lock and allocates nothing, so a signal handler
-// may call it.
+// When the calling thread ends the process (terminate, a fatal signal): writes the whole lines
+// other threads hold uncaptured, then its captured output, or the uncaptured output it still
+// holds, to standard output and ends its capture, so the fatal message follows the output. Takes no lock and
+// allocates nothing, so a signal handler may call it.
 void show_capture_on_fatal_end();
+
+// In the child of a fork: the child's output is its own, not the check's it was forked from, and
+// what the parent's threads held stays the parent's; a termination ends it without the runner.
+void leave_streams_to_forked_child();
 
 // Uncaptured standard output waits per thread for a line's end or a buffer's worth; this hands on
 // what waits, the calling thread's (when its check ends) or every thread's (when the run ends).

@@ -24,7 +24,9 @@ std::variant<PrematureExitMarker, IoError> PrematureExitMarker::place(const RunS
     if (const auto* error = std::get_if<std::string>(&placed)) {
         return file_error(*settings.premature_exit_file, *error);
     }
-    return PrematureExitMarker(settings.premature_exit_file, std::get<platform::PlacedMarker>(placed));
+    // Removed by the name it had at the start, whatever folder the run has moved to since.
+    return PrematureExitMarker(platform::fixed_path(*settings.premature_exit_file),
+                               std::get<platform::PlacedMarker>(placed));
 }
 
 PrematureExitMarker::~PrematureExitMarker() {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "platform/farm_files.hpp"
 #include "platform/write_fully.hpp"
 #include "runner/execution/capture.hpp"
 #include "runner/execution/workers.hpp"
@@ -58,20 +59,36 @@ void put_thread(FatalLineSink& sink, std::string_view thread, ThreadRole role) {
 }
 
 void report_fatal_signal(const platform::FatalSignal& signal) {
+    platform::DocumentFile::remove_temporaries();
     show_capture_on_fatal_end();
     StandardErrorLine line;
     fatal_signal_line(line, thread_display_name(), thread_role(), signal);
     line.flush();
 }
 
-void report_exit_mid_run() {
+void report_ending_mid_run(std::string_view call) {
     if (checks_running.load() == 0) return;
+    platform::DocumentFile::remove_temporaries();
     show_capture_on_fatal_end();
     StandardErrorLine line;
-    exit_mid_run_line(line, thread_display_name(), thread_role());
+    exit_mid_run_line(line, thread_display_name(), thread_role(), call);
     line.flush();
     // Whatever status the check asked for: its run did not finish.
     std::_Exit(failed_run_status);
+}
+
+void report_exit_mid_run() {
+    report_ending_mid_run("exit");
+}
+
+void report_quick_exit_mid_run() {
+    report_ending_mid_run("quick_exit");
+}
+
+// The child of a check's fork ends as it will: no check runs in it, and its output is its own.
+void forget_run_in_forked_child() {
+    checks_running.store(0);
+    leave_streams_to_forked_child();
 }
 
 }  // namespace
@@ -83,7 +100,11 @@ void install_fatal_reports() {
 RunningCheck::RunningCheck() {
     // Registered late, when the first check starts, so that it runs before the destructors of
     // what the runner set up on the way there.
-    static const bool registered = std::atexit(report_exit_mid_run) == 0;
+    static const bool registered = [] {
+        platform::call_in_forked_child(forget_run_in_forked_child);
+        platform::call_at_quick_exit(report_quick_exit_mid_run);
+        return std::atexit(report_exit_mid_run) == 0;
+    }();
     (void)registered;
     checks_running.fetch_add(1);
 }
@@ -121,14 +142,16 @@ void fatal_signal_line(FatalLineSink& sink, std::string_view thread, ThreadRole 
     sink.put("\n");
 }
 
-void exit_mid_run_line(FatalLineSink& sink, std::string_view thread, ThreadRole role) {
+void exit_mid_run_line(FatalLineSink& sink, std::string_view thread, ThreadRole role, std::string_view call) {
     sink.put("error: ");
     if (role == ThreadRole::Check || role == ThreadRole::Helper) {
         put_thread(sink, thread, role);
     } else {
         sink.put("a check ");
     }
-    sink.put("ended the process by calling exit before the run finished; the run failed\n");
+    sink.put("ended the process by calling ");
+    sink.put(call);
+    sink.put(" before the run finished; the run failed\n");
 }
 
 }  // namespace runner

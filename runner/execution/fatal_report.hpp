@@ -33,11 +33,11 @@ protected:
 void fatal_signal_line(FatalLineSink& sink, std::string_view thread, ThreadRole role,
                        const platform::FatalSignal& signal);
 
-// The line for a check that ended the process by calling exit before the run finished: it names
-// the check when the exiting thread belongs to one, else "a check".
-void exit_mid_run_line(FatalLineSink& sink, std::string_view thread, ThreadRole role);
+// The line for a check that ended the process by calling `call` ("exit" or "quick_exit") before
+// the run finished: it names the check when the exiting thread belongs to one, else "a check".
+void exit_mid_run_line(FatalLineSink& sink, std::string_view thread, ThreadRole role, std::string_view call);
 
-// While a check runs: a process that ends through exit meanwhile (the check, or another, called
+// While a check runs: a process that ends through exit or quick_exit meanwhile (the check, or another, called
 // it) is a failed run, whatever status was asked for: the exiting thread's captured output and
 // the line above, then status 101. The runner's own ends never pass through exit while a check
 // runs.

@@ -17,29 +17,24 @@ using enum VariableRule;
 
 struct Output {
     std::string label;
-    std::optional<std::string> path;  // empty for the standard streams
     std::optional<platform::FileIdentity> identity;
 };
 
 Output named_output(std::string_view role, const std::string& path) {
-    return {std::string(role) + " `" + text::decode_lossy(path) + "`", path, platform::identify_file(path)};
+    return {std::string(role) + " `" + text::decode_lossy(path) + "`", platform::identify_file(path)};
 }
 
 bool same_file(const Output& a, const Output& b) {
-    if (a.identity && b.identity) return *a.identity == *b.identity && !a.identity->character_device;
-    // A name that reaches no file yet can only meet the same name.
-    if (a.path && b.path && !a.identity && !b.identity) {
-        return platform::normal_path(*a.path) == platform::normal_path(*b.path);
-    }
-    return false;
+    return a.identity && b.identity && *a.identity == *b.identity && !a.identity->character_device;
 }
 
 }  // namespace
 
-std::optional<std::string> shared_output_refusal(const RunSettings& settings) {
+std::optional<std::string> shared_output_refusal(const RunSettings& settings,
+                                                 std::span<const ProgramOutput> program_outputs) {
     std::vector<Output> outputs;
-    outputs.push_back({"standard output", std::nullopt, platform::identify_output(1)});
-    outputs.push_back({"standard error", std::nullopt, platform::identify_output(2)});
+    outputs.push_back({"standard output", platform::identify_output(1)});
+    outputs.push_back({"standard error", platform::identify_output(2)});
     if (settings.logfile) outputs.push_back(named_output("the log file", *settings.logfile));
     // A listing writes no document.
     if (settings.junit_file && !settings.list)
@@ -53,6 +48,8 @@ std::optional<std::string> shared_output_refusal(const RunSettings& settings) {
         outputs.push_back(named_output(variable_name<Variable::PrematureExitFile, SettingsDone, Bytes>(),
                                        *settings.premature_exit_file));
     }
+    for (const ProgramOutput& output : program_outputs)
+        outputs.push_back(named_output(output.variable, output.path));
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         // Standard output and standard error (the first two) may well share a terminal or a file.
         for (std::size_t j = std::max<std::size_t>(i + 1, 2); j < outputs.size(); ++j) {

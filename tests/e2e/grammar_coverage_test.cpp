@@ -45,6 +45,8 @@ TEST_F(GrammarCoverage, APassingRunListsEveryPathAndWhichChecksReachedIt) {
     EXPECT_EQ(jq(R"(.elements[] | select(.kind == "command" and .path == "jay whoami") | .checks | length)"),
               "0\n");
     EXPECT_EQ(jq(R"(.reached + .unreached == (.elements | length))"), "true\n");
+    // The world is closed: every key the 43 checks' parses record is an element.
+    EXPECT_EQ(jq(R"(has("outside"))"), "false\n");
 }
 
 TEST_F(GrammarCoverage, OnlyTheChecksThatRanAreNamed) {

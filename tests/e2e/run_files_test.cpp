@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,10 +112,12 @@ private:
     std::thread thread_;
 };
 
-Ending run(const std::string& program, std::vector<std::string> args, e2e::Environment environment) {
+Ending run(const std::string& program, std::vector<std::string> args, e2e::Environment environment,
+           std::optional<std::string> folder = std::nullopt) {
     return e2e::launch({.program = program,
                         .args = std::move(args),
                         .environment = std::move(environment),
+                        .folder = std::move(folder),
                         .time_limit = time_limit});
 }
 
@@ -146,6 +151,12 @@ struct Row {
     std::string name;
     std::function<void(const Scratch&)> check;
 };
+
+// A JUnit document the run wrote for one check that passed.
+void expect_document(const std::string& text) {
+    EXPECT_TRUE(text.starts_with("<?xml")) << text;
+    EXPECT_TRUE(text.ends_with("</testsuites>\n")) << text;
+}
 
 const Row rows[] = {
     // 1. The document reaches a FIFO's reader whole, through one open, and the run ends.
@@ -317,14 +328,170 @@ const Row rows[] = {
          EXPECT_FALSE(fs::exists(fresh));
          EXPECT_EQ(e2e::read_file(old), "<old/>\n");
      }},
+    // The program's own document is one of the run's outputs: it may not replace another.
+    {"coverage_document_on_another_output",
+     [](const Scratch& dir) {
+         const std::string path = dir.path("shared");
+         const std::string coverage = "CHECK_GRAMMAR_COVERAGE `" + path + "`";
+         expect_refused(run(CLI_PARSE_BIN, {}, {{"XML_OUTPUT_FILE", path}, {"CHECK_GRAMMAR_COVERAGE", path}}),
+                        same_file("XML_OUTPUT_FILE `" + path + "`", coverage));
+         expect_refused(
+             run(CLI_PARSE_BIN, {}, {{"TEST_PREMATURE_EXIT_FILE", path}, {"CHECK_GRAMMAR_COVERAGE", path}}),
+             same_file("TEST_PREMATURE_EXIT_FILE `" + path + "`", coverage));
+         EXPECT_FALSE(fs::exists(path));
+         const std::string log = dir.file("log", "kept\n");
+         expect_refused(run(CLI_PARSE_BIN, {"--logfile", log}, {{"CHECK_GRAMMAR_COVERAGE", log}}),
+                        same_file("the log file `" + log + "`", "CHECK_GRAMMAR_COVERAGE `" + log + "`"));
+         EXPECT_EQ(e2e::read_file(log), "kept\n");
+     }},
+    // Names of a file not there yet are compared where the system would put the file.
+    {"two_spellings_of_a_file_not_there_yet",
+     [](const Scratch& dir) {
+         fs::create_symlink("log.txt", dir.path("dangling"));
+         expect_refused(run(CLI_PARSE_BIN, {"--logfile", dir.path("dangling")},
+                            {{"XML_OUTPUT_FILE", dir.path("log.txt")}}),
+                        same_file("the log file `" + dir.path("dangling") + "`",
+                                  "XML_OUTPUT_FILE `" + dir.path("log.txt") + "`"));
+         fs::create_directories(dir.path("a/b"));
+         fs::create_symlink("a/b", dir.path("link"));
+         const std::string up = dir.path("link/../x");
+         expect_refused(run(CLI_PARSE_BIN, {"--logfile", up}, {{"XML_OUTPUT_FILE", dir.path("a/x")}}),
+                        same_file("the log file `" + up + "`", "XML_OUTPUT_FILE `" + dir.path("a/x") + "`"));
+         EXPECT_FALSE(fs::exists(dir.path("log.txt")));
+         EXPECT_FALSE(fs::exists(dir.path("a/x")));
+     }},
+    // The document goes into the file the path names, which stays what it was.
+    {"xml_keeps_what_the_file_is",
+     [](const Scratch& dir) {
+         const std::string target = dir.file("target.xml", "<old/>\n");
+         fs::create_symlink("target.xml", dir.path("link.xml"));
+         const std::string linked = dir.file("linked.xml", "<old/>\n");
+         fs::create_hard_link(linked, dir.path("second.xml"));
+         const std::string private_file = dir.file("private.xml", "<old/>\n");
+         fs::permissions(private_file, fs::perms::owner_read | fs::perms::owner_write);
+         for (const std::string& path : {dir.path("link.xml"), linked, private_file}) {
+             const Ending ending =
+                 run(CLI_PARSE_BIN, {"--exact", "parse_setup"}, {{"XML_OUTPUT_FILE", path}});
+             EXPECT_EQ(ending.status, 0) << ending.err;
+         }
+         EXPECT_TRUE(fs::is_symlink(dir.path("link.xml")));
+         expect_document(e2e::read_file(target));
+         expect_document(e2e::read_file(dir.path("second.xml")));
+         EXPECT_EQ(fs::status(private_file).permissions() & fs::perms::all,
+                   fs::perms::owner_read | fs::perms::owner_write);
+         expect_document(e2e::read_file(private_file));
+     }},
+    // Run files are taken from the folder the run starts in, whatever a check does to it.
+    {"check_that_changes_folder",
+     [](const Scratch& dir) {
+         const Ending ending = run(RUNNER_FIXTURE_BIN, {"--exact", "changes_folder", "--logfile", "r.log"},
+                                   {{"RUNNER_FIXTURE_HAZARDS", "1"},
+                                    {"XML_OUTPUT_FILE", "r.xml"},
+                                    {"TEST_PREMATURE_EXIT_FILE", "marker"}},
+                                   dir.path(""));
+         EXPECT_EQ(ending.status, 0) << ending.err;
+         EXPECT_EQ(ending.err, "");
+         expect_document(e2e::read_file(dir.path("r.xml")));
+         EXPECT_TRUE(e2e::read_file(dir.path("r.log")).starts_with("ok changes_folder"));
+         std::vector<std::string> left = dir.entries();
+         std::sort(left.begin(), left.end());
+         EXPECT_EQ(left, (std::vector<std::string>{"r.log", "r.xml"}));
+     }},
+    // quick_exit is exit by another way: the run fails, and the check is named.
+    {"quick_exit_after_a_failure_fails_the_run",
+     [](const Scratch&) {
+         const Ending ending = run_hazard({"--test-threads", "1", "quick_exit_"});
+         EXPECT_EQ(ending.signal, 0);
+         EXPECT_EQ(ending.status, 101);
+         EXPECT_TRUE(
+             ending.err.ends_with("error: test 'quick_exit_b_exits' ended the process by calling "
+                                  "quick_exit before the run finished; the run failed\n"))
+             << ending.err;
+     }},
+    // Nothing inside the process sees _exit: the marker that stays is what tells a farm.
+    {"underscore_exit_leaves_the_marker",
+     [](const Scratch& dir) {
+         const std::string marker = dir.path("marker");
+         const Ending ending =
+             run_hazard({"--exact", "underscore_exit_mid_run"}, {{"TEST_PREMATURE_EXIT_FILE", marker}});
+         EXPECT_EQ(ending.signal, 0);
+         EXPECT_TRUE(fs::exists(marker));
+     }},
+    // A check's forked child has its own ending, and the run says nothing for it.
+    {"forked_child_ends_on_its_own",
+     [](const Scratch&) {
+         // A forked child has only the forking thread: the leak checker would take what the
+         // parent's other threads hold for leaks and change the child's exit status.
+         const Ending ending =
+             run_hazard({"--exact", "forks_children"}, {{"ASAN_OPTIONS", "detect_leaks=0"}});
+         EXPECT_EQ(ending.status, 0) << ending.out << ending.err;
+         EXPECT_EQ(ending.err, "");
+         EXPECT_EQ(ending.out.find("the parent's captured output"), std::string::npos) << ending.out;
+         EXPECT_EQ(ending.out.find("ended the process"), std::string::npos) << ending.out;
+     }},
+    // Whole lines another check printed without a capture are not lost when one ends the process.
+    {"uncaptured_lines_of_other_checks_survive_a_crash",
+     [](const Scratch&) {
+         const Ending ending = run_hazard(
+             {"--no-capture", "--test-threads", "2", "lines_then_wait", "abort_after_lines_elsewhere"});
+         EXPECT_EQ(ending.signal, SIGABRT);
+         EXPECT_NE(ending.out.find("waiting line 0\nwaiting line 1\nwaiting line 2\n"), std::string::npos)
+             << ending.out;
+     }},
+    // Lines of two threads stay whole through a pipe that is read slowly.
+    {"uncaptured_lines_whole_in_a_slow_pipe",
+     [](const Scratch&) {
+         const Ending ending = e2e::launch({.program = RUNNER_FIXTURE_BIN,
+                                            .args = {"--no-capture", "--exact", "long_lines_from_threads"},
+                                            .environment = {{"RUNNER_FIXTURE_HAZARDS", "1"}},
+                                            .out = e2e::Stream::Throttled,
+                                            .time_limit = time_limit});
+         EXPECT_EQ(ending.status, 0) << ending.err;
+         std::size_t whole = 0;
+         std::size_t broken = 0;
+         for (const std::string& line : e2e::lines_of(ending.out)) {
+             if (line == std::string(99, 'h') || line == std::string(99, 'w')) {
+                 ++whole;
+             } else if (!line.empty() && line.find_first_not_of("hw") == std::string::npos) {
+                 ++broken;
+             }
+         }
+         EXPECT_EQ(whole, 40000u);
+         EXPECT_EQ(broken, 0u);
+     }},
+    // A document's temporary file goes with the run a fatal signal ends.
+    {"fatal_signal_removes_the_temporary_document",
+     [](const Scratch& dir) {
+         const Ending ending =
+             run_hazard({"--exact", "fatal_abort"}, {{"XML_OUTPUT_FILE", dir.path("r.xml")}});
+         EXPECT_EQ(ending.signal, SIGABRT);
+         EXPECT_EQ(dir.entries(), std::vector<std::string>{});
+     }},
+    // A name as long as a name may be still leaves room for the temporary file's.
+    {"xml_with_the_longest_name",
+     [](const Scratch& dir) {
+         const std::string path = dir.path(std::string(252, 'r'));
+         const Ending ending = run(CLI_PARSE_BIN, {"--exact", "parse_setup"}, {{"XML_OUTPUT_FILE", path}});
+         EXPECT_EQ(ending.status, 0) << ending.err;
+         expect_document(e2e::read_file(path));
+         EXPECT_EQ(dir.entries().size(), 1u);
+     }},
 };
 
-TEST(RunFiles, NothingLostNoHangNothingDeletedEveryCrashNamed) {
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const Scratch dir(row.name);
-        row.check(dir);
-    }
+// A row is shown by its name.
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
 }
+
+class RunFiles : public testing::TestWithParam<Row> {};
+
+TEST_P(RunFiles, NothingLostNoHangNothingDeletedEveryCrashNamed) {
+    const Row& row = GetParam();
+    const Scratch dir(row.name);
+    row.check(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RunFiles, testing::ValuesIn(rows),
+                         [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
 
 }  // namespace

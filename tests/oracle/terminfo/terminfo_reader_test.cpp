@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runner/console/terminfo_palette.hpp"
 #include "runner/terminfo/terminfo_description.hpp"
 #include "runner/terminfo/terminfo_expansion.hpp"
 
@@ -58,8 +59,7 @@ class LibraryDescription {
 public:
     explicit LibraryDescription(const Installed& installed) {
         ::setenv("TERMINFO", installed.directory.c_str(), 1);
-        int status = 0;
-        loaded_ = setupterm(installed.name.c_str(), STDOUT_FILENO, &status) == OK;
+        loaded_ = setupterm(installed.name.c_str(), STDOUT_FILENO, &status_) == OK;
     }
     ~LibraryDescription() {
         if (loaded_) del_curterm(cur_term);
@@ -69,6 +69,8 @@ public:
     LibraryDescription& operator=(const LibraryDescription&) = delete;
 
     bool loaded() const { return loaded_; }
+    // Why a description was refused: the library's status says hardcopy (1) or generic (0).
+    std::string_view refusal() const { return status_ == 1 ? "a hardcopy terminal" : "a generic terminal"; }
 
     static std::optional<std::string> string(const char* name) {
         const char* value = tigetstr(name);
@@ -84,6 +86,7 @@ public:
 
 private:
     bool loaded_ = false;
+    int status_ = 0;
 };
 
 std::string joined(const std::vector<std::string>& names) {
@@ -111,45 +114,93 @@ void expect_same_capabilities(const TerminfoDescription& ours) {
     }
 }
 
-void expect_same_expansion(const std::string& capability, const CapabilityParameters& parameters) {
-    EXPECT_EQ(expand_capability(capability, parameters), LibraryDescription::expanded(capability, parameters))
-        << testing::PrintToString(capability) << " with " << parameters[0] << " " << parameters[1] << " ...";
+// Reads a static variable (%gA to %gZ) before setting it: the library carries those from one
+// expansion to the next, ours starts every expansion afresh, so the two cannot be compared.
+bool reads_carried_variable(std::string_view capability) {
+    for (std::size_t at = capability.find("%g"); at != std::string_view::npos;
+         at = capability.find("%g", at + 2)) {
+        if (at + 2 >= capability.size() || capability[at + 2] < 'A' || capability[at + 2] > 'Z') continue;
+        const std::string set = std::string("%P") + capability[at + 2];
+        if (capability.substr(0, at).find(set) == std::string_view::npos) return true;
+    }
+    return false;
+}
+
+// The library's result is a C string: where ours holds a NUL byte (a "%c" of 0, on purpose, see
+// below), the library's ends there, as descriptions of the full database show. `refused`, when
+// given, is set instead of a failure where ours refuses what the library expands (a faulty
+// description, such as "%!" on an empty stack): the caller then requires no colour of ours.
+void expect_same_expansion(const std::string& capability, const CapabilityParameters& parameters,
+                           bool* refused = nullptr) {
+    if (reads_carried_variable(capability)) return;
+    std::optional<std::string> ours = expand_capability(capability, parameters);
+    if (const std::size_t nul = ours ? ours->find('\0') : std::string::npos; nul != std::string::npos) {
+        ours->resize(nul);
+    }
+    const std::optional<std::string> library = LibraryDescription::expanded(capability, parameters);
+    if (refused != nullptr && !ours && library) {
+        *refused = true;
+        return;
+    }
+    EXPECT_EQ(ours, library) << testing::PrintToString(capability) << " with " << parameters[0] << " "
+                             << parameters[1] << " ...";
 }
 
 // Every colour number for setaf and setab, every combination of the nine on/off attributes for
 // sgr, and the plain resets.
-void expect_same_expansions(const TerminfoDescription& ours) {
+void expect_same_expansions(const TerminfoDescription& ours, bool* refused) {
     for (const StringCapability colour : {StringCapability::Setaf, StringCapability::Setab}) {
         const auto capability = ours.string(colour);
         for (std::int32_t number = 0; capability && number < 256; ++number) {
-            expect_same_expansion(std::string(*capability), {number});
+            expect_same_expansion(std::string(*capability), {number}, refused);
         }
     }
     if (const auto sgr = ours.string(StringCapability::Sgr)) {
         for (int bits = 0; bits < 512; ++bits) {
             CapabilityParameters attributes{};
             for (int i = 0; i < 9; ++i) attributes[static_cast<std::size_t>(i)] = (bits >> i) & 1;
-            expect_same_expansion(std::string(*sgr), attributes);
+            expect_same_expansion(std::string(*sgr), attributes, refused);
         }
     }
     for (const StringCapability reset : {StringCapability::Sgr0, StringCapability::Op}) {
-        if (const auto capability = ours.string(reset)) expect_same_expansion(std::string(*capability), {});
+        if (const auto capability = ours.string(reset)) {
+            expect_same_expansion(std::string(*capability), {}, refused);
+        }
     }
 }
 
+// The library refuses some descriptions (a hardcopy terminal such as qume, in the full
+// database): there ours must offer no colour, and every other one reads as the library has it.
 TEST(TerminfoOracle, EveryInstalledDescriptionReadsAndExpandsAsTheLibraryHasIt) {
     const std::vector<Installed> descriptions = installed_descriptions();
     if (descriptions.empty()) GTEST_SKIP() << "no compiled descriptions installed";
+    std::size_t refused = 0;
     for (const Installed& installed : descriptions) {
         SCOPED_TRACE(installed.directory + " " + installed.name);
         const LibraryDescription library(installed);
-        ASSERT_TRUE(library.loaded());
         const auto ours = read_terminfo_description(installed.bytes);
+        if (!library.loaded()) {
+            ++refused;
+            // The library cannot drive a hardcopy or generic terminal and says nothing of its
+            // colour: ours may offer colour only where the description declares some (an
+            // editor's terminal with colour codes), and the reason is shown.
+            const bool coloured = ours && runner::console::terminfo_colours(*ours);
+            EXPECT_FALSE(coloured && ours->number(runner::console::NumberCapability::Colors).value_or(0) <= 0)
+                << "colour where neither the library nor the description has any";
+            if (coloured)
+                std::cout << installed.name << ": colour, refused by the library as " << library.refusal()
+                          << "\n";
+            continue;
+        }
         ASSERT_TRUE(ours.has_value());
         expect_same_capabilities(*ours);
-        expect_same_expansions(*ours);
+        bool refused_expansion = false;
+        expect_same_expansions(*ours, &refused_expansion);
+        EXPECT_FALSE(refused_expansion && runner::console::terminfo_colours(*ours))
+            << "colour from a description with a sequence ours cannot expand";
     }
-    std::cout << descriptions.size() << " descriptions compared\n";
+    std::cout << descriptions.size() - refused << " descriptions compared, " << refused
+              << " refused by the library\n";
 }
 
 // The installed descriptions use few of the codes; this one, compiled by the terminfo compiler
