@@ -21,7 +21,8 @@ set(layers
     "runner/options|runner/options,runner/core,platform,text"
     "runner/execution|runner/execution,runner/core,platform,text"
     "runner/console|runner/console,runner/core,runner/terminfo,platform,text"
-    "runner/reports|runner/reports,runner/core,platform,text")
+    "runner/reports|runner/reports,runner/core,platform,text"
+    "tools/runner_docs|runner/options")
 # Headers that a layer may reach by its prefixes but must still not include: execution/ and
 # console/ are handed the environment's values by options/, and never read it themselves.
 set(forbidden_runner/execution runner/core/environment_lookup.hpp platform/environment.hpp)
