@@ -96,6 +96,11 @@ std::string markdown_reference(const Command& root, std::string_view rewritten_b
     out += "Written from the command-line definition by `" + std::string(rewritten_by) +
            "`: do not edit it by hand.\n";
     out += "One section per command path, in the order of the definition.\n";
+    // The refusal's near-name line is the engine's wording, so the reference says when it comes.
+    out +=
+        "An unknown subcommand or long option close to a name listed here is refused with a second "
+        "line naming the near names, `did you mean \"NAME\"?`; hidden commands and aliases "
+        "are never named.\n";
     for (const Node& node : nodes) section(out, node, nodes);
     return out;
 }
