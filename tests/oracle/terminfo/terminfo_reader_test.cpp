@@ -21,6 +21,12 @@
 #include <curses.h>
 #include <term.h>
 
+// The library keeps the terminal it built for a description it then refuses (hardcopy, generic)
+// and never frees it; that is the oracle's leak, not ours, so the leak checker leaves it out.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libtinfo.so\n";
+}
+
 namespace {
 
 namespace fs = std::filesystem;
