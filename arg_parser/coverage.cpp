@@ -165,7 +165,7 @@ void write_outside(text::JsonWriter& json, std::span<const CoverageElement> elem
     for (const NamedCoverage& recording : recordings) {
         if (!recording.coverage) continue;
         for (std::string key : recording.coverage->outside(elements)) {
-            for (char& c : key) c = c == '\x1f' ? '|' : c;
+            for (char& c : key) c = c == separator ? '|' : c;
             if (!opened) json.key("outside").begin_array(text::JsonWriter::Layout::LinePerMember);
             opened = true;
             json.begin_object().key("check").string(recording.name).key("key").string(key).end_object();
