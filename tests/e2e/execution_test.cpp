@@ -266,7 +266,7 @@ TEST(CheckProgram, BacktraceVariableReplacesTheHint) {
     EXPECT_EQ(run.err.find("note: run with"), std::string::npos);
     EXPECT_NE(run.err.find("stack backtrace:\n"), std::string::npos) << run.err;
     // Readable frames: the function, then its file and line.
-    const std::regex main_frame("\n +[0-9]+: main\n +at [^\n]*tests/cli_parse\\.cpp:[0-9]+\n");
+    const std::regex main_frame("\n +[0-9]+: main\n +at [^\n]*checks/cli_parse\\.cpp:[0-9]+\n");
     EXPECT_TRUE(std::regex_search(run.err, main_frame)) << run.err;
 }
 

@@ -1,4 +1,4 @@
-#include "tests/check_coverage.hpp"
+#include "checks/check_coverage.hpp"
 
 #include <atomic>
 #include <optional>

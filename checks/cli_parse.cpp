@@ -15,7 +15,7 @@
 #include "command_line/model.hpp"
 #include "command_line/rendering.hpp"
 #include "runner/execution/assertions.hpp"
-#include "tests/check_coverage.hpp"
+#include "checks/check_coverage.hpp"
 
 namespace {
 
