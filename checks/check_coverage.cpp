@@ -8,12 +8,14 @@
 
 #include "arg_parser/coverage.hpp"
 #include "command_line/grammar.hpp"
-#include "runner/core/environment_lookup.hpp"
-#include "runner/options/environment.hpp"
-#include "runner/options/environment_table.hpp"
+#include "platform/environment.hpp"
+#include "runner/core/check_hook.hpp"
 #include "runner/runner.hpp"
+#include "text/utf8.hpp"
 
 namespace check_coverage {
+
+namespace {
 
 // One check's recording: written only by the thread running that check, read only once the
 // check has finished.
@@ -21,14 +23,6 @@ struct Slot {
     arg_parser::Coverage coverage;
     std::atomic<bool> finished{false};
 };
-
-struct Recordings {
-    Recordings(std::string path, std::size_t count) : path(std::move(path)), slots(count) {}
-    std::string path;
-    std::vector<Slot> slots;
-};
-
-namespace {
 
 // Per thread, so that parallel checks never share a recording.
 thread_local arg_parser::Coverage* running_check = nullptr;
@@ -50,15 +44,36 @@ private:
     arg_parser::Coverage* previous_;
 };
 
-std::string document_of(std::span<const runner::CheckDescriptor> registry, std::span<const Slot> slots) {
-    std::vector<arg_parser::NamedCoverage> recordings;
-    for (std::size_t i = 0; i < registry.size() && i < slots.size(); ++i) {
-        // A check still running (given up on by the runner) is left out: its slot is not ours to read.
-        if (slots[i].finished.load(std::memory_order_acquire)) {
-            recordings.push_back({registry[i].name, &slots[i].coverage});
-        }
+// One slot per check of the registry; each body runs with its check's slot as this thread's
+// recording, which is marked finished however the body ends.
+class Recordings final : public runner::CheckHook {
+public:
+    explicit Recordings(std::size_t count) : slots_(count) {}
+
+    void around(std::size_t position, runner::CheckCall body) override {
+        const CurrentRecording recording(slots_.at(position));
+        body();
     }
-    return arg_parser::coverage_document(command_line::build_root_command(), recordings);
+
+    std::string document(std::span<const runner::CheckDescriptor> registry) const {
+        std::vector<arg_parser::NamedCoverage> recordings;
+        for (std::size_t i = 0; i < registry.size() && i < slots_.size(); ++i) {
+            // A check still running (given up on by the runner) is left out: its slot is not ours to read.
+            if (slots_[i].finished.load(std::memory_order_acquire)) {
+                recordings.push_back({registry[i].name, &slots_[i].coverage});
+            }
+        }
+        return arg_parser::coverage_document(command_line::build_root_command(), recordings);
+    }
+
+private:
+    std::vector<Slot> slots_;
+};
+
+std::optional<std::string> coverage_file() {
+    std::optional<std::string> path = platform::environment_variable(variable);
+    if (!path || path->empty() || !text::is_valid_utf8(*path)) return std::nullopt;
+    return path;
 }
 
 }  // namespace
@@ -67,31 +82,18 @@ arg_parser::Coverage* current() {
     return running_check;
 }
 
-runner::BodyOutcome run_recorded(Recordings& recordings, std::size_t index, runner::CheckFn body) {
-    const CurrentRecording recording(recordings.slots[index]);
-    return body();
-}
-
-Recordings* start_recordings(std::size_t count) {
-    std::optional<std::string> path = runner::grammar_coverage_file(runner::process_environment());
-    if (!path) return nullptr;
-    return new Recordings(std::move(*path), count);
-}
-
-void run_plain(std::span<const runner::CheckDescriptor> registry, int argc, char** argv) {
-    runner::run_registry(registry, argc, argv);
-}
-
-void run_with_recordings(std::span<const runner::CheckDescriptor> registry,
-                         std::span<const runner::CheckDescriptor> recorded, Recordings& recordings, int argc,
-                         char** argv) {
+void run(std::span<const runner::CheckDescriptor> registry, int argc, char** argv) {
+    const std::optional<std::string> path = coverage_file();
+    if (!path) {
+        runner::run_registry(registry, argc, argv);
+        return;
+    }
+    // Never freed: a worker the runner gave up on may still write its slot as the process ends.
+    static Recordings* const recordings = new Recordings(registry.size());
     // One of the run's outputs, written by the runner with the others' file rules.
-    using enum runner::ReadMoment;
-    using enum runner::VariableRule;
-    const runner::ProgramDocument document{
-        std::string(runner::variable_name<runner::Variable::GrammarCoverage, ProgramStart, Text>()),
-        "the grammar coverage", recordings.path, [&] { return document_of(registry, recordings.slots); }};
-    runner::run_registry(recorded, argc, argv, std::span(&document, 1));
+    const runner::ProgramDocument document{variable, "the grammar coverage", *path,
+                                           [registry] { return recordings->document(registry); }};
+    runner::run_registry(registry, argc, argv, std::span(&document, 1), recordings);
 }
 
 }  // namespace check_coverage

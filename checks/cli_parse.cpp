@@ -525,6 +525,6 @@ static_assert(spans_cover_names(), "each span covers exactly the check's name");
 }  // namespace
 
 int main(int argc, char** argv) {
-    check_coverage::RecordedRun<registry>::run(argc, argv);
+    check_coverage::run(registry, argc, argv);
     return 0;
 }

@@ -124,7 +124,7 @@ void list(std::span<const CheckDescriptor> registry, const RunSettings& settings
 // The outputs are opened in the order their failures are reported: the JUnit file, then the
 // log file. Each result is logged before the console shows it.
 void run(std::span<const CheckDescriptor> registry, const RunSettings& settings, std::size_t workers,
-         OutputSink& out, const EnvLookup& env) {
+         OutputSink& out, const EnvLookup& env, CheckHook* hook) {
     std::unique_ptr<ReportFormatter> console =
         make_run_formatter(out, settings, longest_name(registry), workers > 1, read_colour_environment(env));
     std::unique_ptr<ReportFormatter> junit;
@@ -141,7 +141,7 @@ void run(std::span<const CheckDescriptor> registry, const RunSettings& settings,
     // Settled before the first worker starts; reading it before the run starts changes nothing
     // that can be seen, and no worker reads the environment.
     WorkerStack stack(read_worker_stack_size(env));
-    const auto verdict = run_checks(registry, settings, workers, stack, report);
+    const auto verdict = run_checks(registry, settings, workers, stack, report, hook);
     if (const auto* error = std::get_if<IoError>(&verdict)) {
         io_error_stop(*error);
     }
@@ -200,7 +200,7 @@ bool write_program_documents(std::span<const FixedDocument> documents) {
 
 // `outputs_clash` is set when the run is refused because two outputs share a file.
 void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv,
-               std::span<const ProgramOutput> program_outputs, bool& outputs_clash) {
+               std::span<const ProgramOutput> program_outputs, bool& outputs_clash, CheckHook* hook) {
     const EnvLookup env = process_environment();
     // Settled before anything can fail, and before any worker exists: workers write failure
     // reports but never read the environment.
@@ -241,7 +241,7 @@ void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv,
         list(registry, settings, out);
         return;
     }
-    run(registry, settings, workers, out, env);
+    run(registry, settings, workers, out, env, hook);
 }
 
 }  // namespace
@@ -251,7 +251,7 @@ void run_registry(std::span<const CheckDescriptor> registry, int argc, char** ar
 }
 
 void run_registry(std::span<const CheckDescriptor> registry, int argc, char** argv,
-                  std::span<const ProgramDocument> documents) {
+                  std::span<const ProgramDocument> documents, CheckHook* hook) {
     // The coordinating thread is "main" even when a program calls the runner from another one.
     set_thread_display_name("main", ThreadRole::Main);
     platform::reserve_standard_descriptors();
@@ -268,7 +268,7 @@ void run_registry(std::span<const CheckDescriptor> registry, int argc, char** ar
     int status = 0;
     bool outputs_clash = false;
     try {
-        run_entry(registry, argc, argv, program_outputs, outputs_clash);
+        run_entry(registry, argc, argv, program_outputs, outputs_clash, hook);
     } catch (...) {
         status = status_of_current_exception();
     }

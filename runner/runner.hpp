@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runner/core/check.hpp"
+#include "runner/core/check_hook.hpp"
 
 namespace runner {
 
@@ -18,7 +19,8 @@ void run_registry(std::span<const CheckDescriptor> registry, int argc, char** ar
 // run starts in and must not be the file of another output (the run is refused otherwise, and
 // the document not written). It is written once the run is over, however it ended (passed,
 // failed, help, listing, a refused option), as the JUnit document is; a document that cannot be
-// written is reported and the process ends with status 101.
+// written is reported and the process ends with status 101. A `hook` runs around every check
+// body.
 struct ProgramDocument {
     std::string variable;  // what names the path, for a refusal: "CHECK_GRAMMAR_COVERAGE"
     std::string what;      // "cannot write the grammar coverage to PATH: reason"
@@ -27,6 +29,6 @@ struct ProgramDocument {
     std::function<std::string()> contents;
 };
 void run_registry(std::span<const CheckDescriptor> registry, int argc, char** argv,
-                  std::span<const ProgramDocument> documents);
+                  std::span<const ProgramDocument> documents, CheckHook* hook = nullptr);
 
 }  // namespace runner

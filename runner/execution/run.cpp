@@ -56,9 +56,11 @@ void count(CompletedCheck&& check, const CheckDescriptor& registered, RunState& 
 // The coordinator's side of a run: what is running, the notices due, the state, the outputs.
 class Coordinator {
 public:
-    Coordinator(const RunSettings& settings, const Selection& selection, WorkerStack& stack,
-                ReportFormatter& formatter, std::chrono::nanoseconds notice_after, NoticeClock notice_clock)
-        : settings_(settings),
+    Coordinator(std::span<const CheckDescriptor> registry, const RunSettings& settings,
+                const Selection& selection, WorkerStack& stack, ReportFormatter& formatter, CheckHook* hook,
+                std::chrono::nanoseconds notice_after, NoticeClock notice_clock)
+        : registry_(registry),
+          settings_(settings),
           selection_(selection),
           stack_(stack),
           formatter_(formatter),
@@ -68,6 +70,7 @@ public:
         options_.capture = !settings.no_capture;
         options_.time_options = settings.time_options;
         options_.measure_benchmarks = settings.run_benchmarks;
+        options_.hook = hook;
     }
 
     RunState& state() { return state_; }
@@ -124,7 +127,9 @@ private:
             channel_->send({slot, std::move(ignored)});
             return;
         }
-        running_[slot] = start_check(check, options_, channel_, slot, stack_);
+        CheckRunOptions options = options_;
+        options.position = static_cast<std::size_t>((*checks_)[slot] - registry_.data());
+        running_[slot] = start_check(check, options, channel_, slot, stack_);
     }
 
     // Without checks (--bench alone) the benchmarks still run, measured.
@@ -170,6 +175,7 @@ private:
         Clock::time_point due;
     };
 
+    std::span<const CheckDescriptor> registry_;
     const RunSettings& settings_;
     const Selection& selection_;
     const std::vector<const CheckDescriptor*>* checks_ = nullptr;  // of the current run() call
@@ -201,13 +207,14 @@ void split_benchmarks(std::vector<const CheckDescriptor*>& checks,
 
 std::variant<bool, IoError> run_checks(std::span<const CheckDescriptor> registry, const RunSettings& settings,
                                        std::size_t workers, WorkerStack& stack, ReportFormatter& formatter,
-                                       std::chrono::nanoseconds notice_after, NoticeClock notice_clock) {
+                                       CheckHook* hook, std::chrono::nanoseconds notice_after,
+                                       NoticeClock notice_clock) {
     const auto run_started = Clock::now();
     Selection selection = select_checks(registry, settings);
     const std::optional<std::uint64_t> seed = shuffle_seed(settings);
     if (IoStatus error = formatter.run_started({selection.checks.size(), seed})) return *error;
 
-    Coordinator coordinator(settings, selection, stack, formatter, notice_after, notice_clock);
+    Coordinator coordinator(registry, settings, selection, stack, formatter, hook, notice_after, notice_clock);
     RunState& state = coordinator.state();
     state.total = selection.checks.size();
     // Most checks pass: their entries are known in number before the run.

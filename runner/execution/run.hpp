@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "runner/core/check.hpp"
+#include "runner/core/check_hook.hpp"
 #include "runner/core/report_formatter.hpp"
 #include "runner/core/run_settings.hpp"
 
@@ -20,11 +21,11 @@ class WorkerStack;
 // Worker threads get stacks of `stack.size()`. In a parallel run a check
 // still running `notice_after` its start gets the long-running notice. Throws runner::Failure
 // when the runner itself must stop. `notice_clock` tells when notices fall due (a test passes its
-// own, so that no check has to outlast a real deadline).
+// own, so that no check has to outlast a real deadline). A `hook` runs around every body.
 using NoticeClock = std::chrono::steady_clock::time_point (*)();
 [[nodiscard]] std::variant<bool, IoError> run_checks(
     std::span<const CheckDescriptor> registry, const RunSettings& settings, std::size_t workers,
-    WorkerStack& stack, ReportFormatter& formatter,
+    WorkerStack& stack, ReportFormatter& formatter, CheckHook* hook = nullptr,
     std::chrono::nanoseconds notice_after = std::chrono::seconds(60),
     NoticeClock notice_clock = &std::chrono::steady_clock::now);
 

@@ -53,10 +53,19 @@ BodyEnding call_body(const CheckDescriptor& check, const CheckRunOptions& option
     return {};
 }
 
+// Inside the catching below, so that the hook changes nothing of how a body's ending is judged.
+BodyEnding hooked_body(const CheckDescriptor& check, const CheckRunOptions& options, BenchSummary& bench) {
+    if (!options.hook) return call_body(check, options, bench);
+    BodyEnding ending;
+    auto body = [&] { ending = call_body(check, options, bench); };
+    options.hook->around(options.position, CheckCall(body));
+    return ending;
+}
+
 // Every way a body can end, caught in this one place.
 BodyEnding run_body(const CheckDescriptor& check, const CheckRunOptions& options, BenchSummary& bench) {
     try {
-        return call_body(check, options, bench);
+        return hooked_body(check, options, bench);
     } catch (const Failure& failure) {
         return raised(failure.where(), failure.message(), failure.trace());
     } catch (const std::exception& error) {

@@ -14,6 +14,7 @@
 
 #include "platform/threads.hpp"
 #include "runner/core/check.hpp"
+#include "runner/core/check_hook.hpp"
 #include "runner/core/report_formatter.hpp"
 #include "runner/core/run_settings.hpp"
 
@@ -43,6 +44,8 @@ struct CheckRunOptions {
     bool capture = true;
     std::optional<TimeOptions> time_options;
     bool measure_benchmarks = false;
+    CheckHook* hook = nullptr;  // around the body, when the program gave one
+    std::size_t position = 0;   // the check's place in the registry, for the hook
 };
 
 // Runs the body on the calling thread and judges it; a raised failure is caught and its

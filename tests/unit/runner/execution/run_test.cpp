@@ -148,10 +148,49 @@ TEST_F(RunChecks, FailedWithMessageAddsANoteToTheOutput) {
     EXPECT_EQ(formatter.final_state.failures[0].output, "note: test did not panic as expected");
 }
 
+// Notes each position it is handed, on the worker, and leaves the body's ending to the runner.
+class PositionHook final : public CheckHook {
+public:
+    void around(std::size_t position, CheckCall body) override {
+        {
+            const std::lock_guard lock(mutex_);
+            positions_.push_back(position);
+        }
+        body();
+    }
+    std::vector<std::size_t> positions() {
+        const std::lock_guard lock(mutex_);
+        std::sort(positions_.begin(), positions_.end());
+        return positions_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::size_t> positions_;
+};
+
+TEST_F(RunChecks, TheHookRunsAroundEveryBodyWithItsRegistryPosition) {
+    // A filtered selection, so that a check's place in the run differs from its place in the
+    // registry; a failure raised through the hook is judged as without it.
+    settings.skip = {"skipped"};
+    const CheckDescriptor registry[] = {check("skipped", never_called), check("a", passes), check("b", fails),
+                                        check("c", passes)};
+    for (const std::size_t workers : {1, 3}) {
+        PositionHook hook;
+        RecordingFormatter recorded;
+        const auto verdict = run_checks(registry, settings, workers, stack, recorded, &hook);
+        EXPECT_FALSE(std::get<bool>(verdict));
+        EXPECT_EQ(hook.positions(), (std::vector<std::size_t>{1, 2, 3}));
+        EXPECT_EQ(recorded.final_state.passed, 2u);
+        ASSERT_EQ(recorded.final_state.failures.size(), 1u);
+        EXPECT_NE(recorded.final_state.failures[0].output.find("panicked at f:1:1:\nno\n"), std::string::npos);
+    }
+}
+
 TEST_F(RunChecks, LongRunningNoticeOnceAndOnlyInParallelRuns) {
     const CheckDescriptor registry[] = {check("slow", waits_for_its_notice), check("quick", passes)};
     clock_readings = {};
-    (void)run_checks(registry, settings, 2, stack, formatter, std::chrono::milliseconds(250), year_on_clock);
+    (void)run_checks(registry, settings, 2, stack, formatter, nullptr, std::chrono::milliseconds(250), year_on_clock);
     const auto at = [&](const std::string& event) {
         return std::find(formatter.events.begin(), formatter.events.end(), event) - formatter.events.begin();
     };
@@ -163,7 +202,7 @@ TEST_F(RunChecks, LongRunningNoticeOnceAndOnlyInParallelRuns) {
     const CheckDescriptor serial_registry[] = {check("slow", passes)};
     RecordingFormatter serial;
     clock_readings = {};
-    (void)run_checks(serial_registry, settings, 1, stack, serial, std::chrono::milliseconds(250),
+    (void)run_checks(serial_registry, settings, 1, stack, serial, nullptr, std::chrono::milliseconds(250),
                      year_on_clock);
     EXPECT_EQ(std::count(serial.events.begin(), serial.events.end(), "timed_out slow"), 0);
 }
