@@ -25,7 +25,7 @@
 #include "runner/execution/run.hpp"
 #include "runner/execution/workers.hpp"
 #include "runner/formatter_factory.hpp"
-#include "runner/options/environment.hpp"
+#include "runner/options/environment_reading.hpp"
 #include "runner/options/environment_table.hpp"
 #include "runner/options/logfile_warning.hpp"
 #include "runner/options/runner_options.hpp"

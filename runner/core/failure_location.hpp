@@ -9,7 +9,7 @@
 
 namespace runner {
 
-// A source file named relative to the project ("runner/options/environment.cpp"). The build
+// A source file named relative to the project ("runner/options/environment_reading.cpp"). The build
 // maps the project folder away; an absolute name keeps only its part from "runner/" on.
 std::string_view project_relative(std::string_view file);
 

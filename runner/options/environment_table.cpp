@@ -28,7 +28,7 @@ static_assert(names_unique_and_set(), "every variable has a name of its own");
 constexpr bool rules_and_moments_known() {
     for (const VariableSpec& variable : variable_table) {
         if (variable.rule < VariableRule::Switch || variable.rule > VariableRule::ByteCount) return false;
-        if (variable.when < ReadMoment::ProgramStart || variable.when > ReadMoment::RunWorkers) return false;
+        if (variable.when < ReadMoment::EntryStart || variable.when > ReadMoment::RunWorkers) return false;
     }
     return true;
 }

@@ -10,7 +10,6 @@
 namespace runner {
 
 enum class Variable {
-    GrammarCoverage,
     Backtrace,
     UnstableGate,
     UnitTime,
@@ -34,7 +33,7 @@ enum class Variable {
     Msyscon,
     MinStack,
 };
-inline constexpr std::size_t variable_count = 23;
+inline constexpr std::size_t variable_count = 22;
 
 enum class VariableRule {
     Switch,         // on unless exactly "0"; a value that is not UTF-8 counts as unset
@@ -53,7 +52,6 @@ enum class VariableRule {
 };
 
 enum class ReadMoment {
-    ProgramStart,  // by the check program, before it hands its registry to the runner
     EntryStart,    // first in the runner's entry, before anything can fail
     Parsing,       // while the options are read, only under the row's condition
     SettingsDone,  // once every option has been accepted
@@ -77,7 +75,6 @@ constexpr std::array<VariableSpec, variable_count> make_variable_table() {
     using enum VariableRule;
     using enum ReadMoment;
     return {{
-        {GrammarCoverage, "CHECK_GRAMMAR_COVERAGE", Text, ProgramStart, "the empty text is off"},
         {Backtrace, "CHECK_BACKTRACE", TraceSwitch, EntryStart, ""},
         {UnstableGate, "CHECK_UNSTABLE", Gate, Parsing, "only when the unstable switch is given"},
         {UnitTime, "CHECK_TIME_UNIT", Thresholds, Parsing,

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "runner/options/environment.hpp"
+#include "runner/options/environment_reading.hpp"
 #include "runner/options/help_text.hpp"
 #include "runner/options/option_errors.hpp"
 #include "runner/options/split.hpp"

@@ -244,11 +244,11 @@ TEST(CheckProgram, RunnerStopsNameTheirPlaceInTheProject) {
     } stops[] = {
         {{"-X", "unstable-options"},
          {{"CHECK_UNSTABLE", "1"}, {"CHECK_SHUFFLE_SEED", "abc"}},
-         "runner/options/environment.cpp"},
+         "runner/options/environment_reading.cpp"},
         {{"-X", "unstable-options", "--report-time"},
          {{"CHECK_UNSTABLE", "1"}, {"CHECK_TIME_DOC", "5"}},
-         "runner/options/environment.cpp"},
-        {{}, {{"CHECK_THREADS", "x"}}, "runner/options/environment.cpp"},
+         "runner/options/environment_reading.cpp"},
+        {{}, {{"CHECK_THREADS", "x"}}, "runner/options/environment_reading.cpp"},
     };
     for (const auto& [args, environment, place] : stops) {
         SCOPED_TRACE(place);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,16 @@ TEST_F(GrammarCoverage, ADocumentThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(run.out.find("test result: ok. 2 passed"), std::string::npos) << run.out;
     EXPECT_EQ(run.err,
               "error: cannot write the grammar coverage to " + document_ + ": No such file or directory\n");
+}
+
+// Empty or not UTF-8 is off: the run goes as without the variable, and no file appears.
+TEST_F(GrammarCoverage, AnEmptyOrNonUtf8ValueRecordsNothing) {
+    for (const std::string& value : {std::string(), document_ + "\xff"}) {
+        const ProgramRun run = e2e::run_program(CLI_PARSE_BIN, {"parse_doctor"}, {{"CHECK_GRAMMAR_COVERAGE", value}});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        if (!value.empty()) EXPECT_FALSE(std::filesystem::exists(value)) << "written to " << value;
+    }
 }
 
 // The report itself is the one the run gives without the variable.

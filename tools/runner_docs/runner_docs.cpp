@@ -95,8 +95,6 @@ std::string_view rule_text(runner::VariableRule rule) {
 std::string_view moment_text(runner::ReadMoment moment) {
     using enum runner::ReadMoment;
     switch (moment) {
-        case ProgramStart:
-            return "by the check program at its start";
         case EntryStart:
             return "first, before anything can fail";
         case Parsing:
@@ -170,8 +168,6 @@ std::string_view effect_of(std::string_view variable) {
 std::string variables_table() {
     std::string out = "| Variable | Effect | Value | Read |\n|---|---|---|---|\n";
     for (const runner::VariableSpec& variable : runner::variable_table) {
-        // The check program's own variable is documented with the check program.
-        if (variable.when == runner::ReadMoment::ProgramStart) continue;
         std::string read(moment_text(variable.when));
         if (!variable.condition.empty()) read += ", " + std::string(variable.condition);
         out += "| `" + std::string(variable.name) + "` | " + cell(effect_of(variable.name)) + " | " +

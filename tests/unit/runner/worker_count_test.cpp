@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/core/check.hpp"
-#include "runner/options/environment.hpp"
+#include "runner/options/environment_reading.hpp"
 
 #include <optional>
 #include <string>

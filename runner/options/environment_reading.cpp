@@ -1,4 +1,4 @@
-#include "runner/options/environment.hpp"
+#include "runner/options/environment_reading.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -64,13 +64,6 @@ TimeThreshold read_time_variable(const EnvLookup& env, std::string_view name, Ti
 }
 
 }  // namespace
-
-std::optional<std::string> grammar_coverage_file(const EnvLookup& env) {
-    std::optional<std::string> path =
-        read_text_variable(env, variable_name<Variable::GrammarCoverage, ProgramStart, Text>());
-    if (!path || path->empty()) return std::nullopt;
-    return path;
-}
 
 bool backtrace_requested_by(const EnvLookup& env) {
     const std::optional<std::string> value =

@@ -1,4 +1,4 @@
-#include "runner/options/environment.hpp"
+#include "runner/options/environment_reading.hpp"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -41,7 +41,6 @@ std::string handed_on(const std::vector<std::string>& args, const Environment& e
     const EnvLookup env = lookup_in(environment);
     std::ostringstream line;
     try {
-        line << " coverage=" << shown(grammar_coverage_file(env));
         line << " backtrace=" << backtrace_requested_by(env);
         const OptionsOutcome outcome = parse_runner_options(args, "cli_parse", env);
         if (const auto* refusal = std::get_if<OptionError>(&outcome)) return "refused: " + refusal->message;
@@ -86,9 +85,6 @@ struct Row {
 };
 
 const Row rows[] = {
-    {"CHECK_GRAMMAR_COVERAGE", "cov.json", {}, "coverage='cov.json'"},
-    {"CHECK_GRAMMAR_COVERAGE", "", {}, "coverage=-"},
-    {"CHECK_GRAMMAR_COVERAGE", "c\xff", {}, "coverage=-"},
     {"CHECK_BACKTRACE", "1", {}, "backtrace=1"},
     {"CHECK_BACKTRACE", "00", {}, "backtrace=1"},
     {"CHECK_BACKTRACE", "\xff", {}, "backtrace=1"},
@@ -241,7 +237,7 @@ TEST(EnvironmentTable, EachReadingAsksOnlyForTheVariablesOfItsMoment) {
             if (variable.name == name) return variable.when;
         }
         ADD_FAILURE() << name << " is not in the table";
-        return ReadMoment::ProgramStart;
+        return ReadMoment::EntryStart;
     };
     const auto expect_only = [&](std::set<ReadMoment> moments, std::size_t count) {
         for (const std::string& name : asked) {
@@ -251,8 +247,6 @@ TEST(EnvironmentTable, EachReadingAsksOnlyForTheVariablesOfItsMoment) {
         asked.clear();
     };
 
-    (void)grammar_coverage_file(recording);
-    expect_only({ReadMoment::ProgramStart}, 1);
     (void)backtrace_requested_by(recording);
     expect_only({ReadMoment::EntryStart}, 1);
     const OptionsOutcome outcome = parse_runner_options(report_time, "cli_parse", recording);

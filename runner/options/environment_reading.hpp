@@ -14,10 +14,6 @@
 
 namespace runner {
 
-// By the check program, before it hands its registry to the runner: the file that
-// CHECK_GRAMMAR_COVERAGE names; unset, empty or not UTF-8 is none.
-std::optional<std::string> grammar_coverage_file(const EnvLookup& env);
-
 // First in the runner's entry: CHECK_BACKTRACE set to anything but the empty text or "0".
 bool backtrace_requested_by(const EnvLookup& env);
 
