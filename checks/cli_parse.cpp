@@ -11,11 +11,11 @@
 #include <variant>
 #include <vector>
 
+#include "checks/check_coverage.hpp"
 #include "command_line/extraction.hpp"
 #include "command_line/model.hpp"
 #include "command_line/rendering.hpp"
 #include "runner/execution/assertions.hpp"
-#include "checks/check_coverage.hpp"
 
 namespace {
 

@@ -214,7 +214,8 @@ std::variant<bool, IoError> run_checks(std::span<const CheckDescriptor> registry
     const std::optional<std::uint64_t> seed = shuffle_seed(settings);
     if (IoStatus error = formatter.run_started({selection.checks.size(), seed})) return *error;
 
-    Coordinator coordinator(registry, settings, selection, stack, formatter, hook, notice_after, notice_clock);
+    Coordinator coordinator(registry, settings, selection, stack, formatter, hook, notice_after,
+                            notice_clock);
     RunState& state = coordinator.state();
     state.total = selection.checks.size();
     // Most checks pass: their entries are known in number before the run.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected_checks.hpp"
 #include "tests/e2e/run_program.hpp"
 
 namespace {
@@ -65,7 +66,7 @@ TEST(CheckDiscovery, EveryCheckIsATestWithTheLabel) {
     const ProgramRun labelled = tests.ctest({"-N", "-L", "^checks$"});
     EXPECT_EQ(labelled.status, 0) << labelled.err;
     const std::vector<std::string> expected = program_listing(CLI_PARSE_BIN);
-    EXPECT_EQ(expected.size(), 43u);
+    EXPECT_EQ(expected, e2e::expected_checks());
     EXPECT_EQ(listed_tests(labelled.out), expected) << labelled.out;
     EXPECT_EQ(listed_tests(tests.ctest({"-N", "-L", "^fixture$"}).out), std::vector<std::string>{});
     // The test runs its one check: not the three whose names merely begin the same way.

@@ -12,6 +12,7 @@
 #include <optional>
 #include <regex>
 
+#include "tests/e2e/expected_checks.hpp"
 #include "tests/e2e/run_program.hpp"
 
 namespace {
@@ -138,10 +139,9 @@ TEST_F(CopiedDescription, TerseMarksAndTimesAreColouredToo) {
     const auto pretty = run_program(
         CLI_PARSE_BIN,
         {"-X", "unstable-options", "--report-time", "--color", "always", "--exact", "parse_send"}, timed);
-    EXPECT_EQ(without_times(pretty.out),
-              "\nrunning 1 test\ntest parse_send ... " + green + "ok" + reset + yellow + " <T>" + reset +
-                  "\n\ntest result: " + green + "ok" + reset +
-                  ". 1 passed; 0 failed; 0 ignored; 0 measured; 42 filtered out; finished in T\n\n");
+    EXPECT_EQ(without_times(pretty.out), "\nrunning 1 test\ntest parse_send ... " + green + "ok" + reset +
+                                             yellow + " <T>" + reset + "\n\ntest result: " + green + "ok" +
+                                             reset + ". " + e2e::passed_counts(1) + "; finished in T\n\n");
 }
 
 TEST_F(CopiedDescription, MinttyIsUsedOnlyWhenTheTerminalHasNoDescription) {
@@ -149,8 +149,8 @@ TEST_F(CopiedDescription, MinttyIsUsedOnlyWhenTheTerminalHasNoDescription) {
     const auto mintty = run_program(CLI_PARSE_BIN, args, terminal("no-such-terminal", "mintty.exe"));
     EXPECT_EQ(without_times(mintty.out),
               "\nrunning 1 test\ntest parse_send ... \x1b[32mok\x1b[0m\n\ntest result: "
-              "\x1b[32mok\x1b[0m. 1 passed; 0 failed; 0 ignored; 0 measured; "
-              "42 filtered out; finished in T\n\n");
+              "\x1b[32mok\x1b[0m. " +
+                  e2e::passed_counts(1) + "; finished in T\n\n");
     const auto described = run_program(CLI_PARSE_BIN, args, terminal("xterm-256color", "mintty.exe"));
     EXPECT_NE(described.out.find(green + "ok" + reset), std::string::npos) << described.out;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected_checks.hpp"
 #include "tests/e2e/run_program.hpp"
 
 namespace {
@@ -38,49 +39,12 @@ std::string masked(std::string text) {
     return std::regex_replace(text, thread_id, "' (TID) panicked");
 }
 
-const std::vector<std::string> check_names{"parse_ask_alias",
-                                           "parse_cleanup_session",
-                                           "parse_cleanup_session_with_id",
-                                           "parse_deliver_alias",
-                                           "parse_doctor",
-                                           "parse_doctor_fix",
-                                           "parse_gsd_setup",
-                                           "parse_list",
-                                           "parse_live_amend_signoff",
-                                           "parse_live_clear_psyche",
-                                           "parse_live_commune",
-                                           "parse_live_commune_no_id",
-                                           "parse_live_context_save",
-                                           "parse_live_list",
-                                           "parse_live_list_psyches",
-                                           "parse_live_psyche_download",
-                                           "parse_live_pulse_wait",
-                                           "parse_live_revive",
-                                           "parse_live_revive_period",
-                                           "parse_live_start",
-                                           "parse_live_start_period",
-                                           "parse_live_stop",
-                                           "parse_live_stop_all",
-                                           "parse_poll_all_flags",
-                                           "parse_poll_minimal",
-                                           "parse_poll_session_id",
-                                           "parse_reboot",
-                                           "parse_reboot_without_id",
-                                           "parse_reply_deprecated",
-                                           "parse_ring",
-                                           "parse_ring_without_from",
-                                           "parse_send",
-                                           "parse_send_deferred",
-                                           "parse_send_with_reply_to",
-                                           "parse_send_without_from",
-                                           "parse_session_resume",
-                                           "parse_setup",
-                                           "parse_setup_with_mode",
-                                           "parse_stash",
-                                           "parse_stash_with_psyche",
-                                           "parse_stop_all",
-                                           "parse_stop_id",
-                                           "reject_unknown_subcommand"};
+using e2e::checks_containing;
+using e2e::expected_count;
+using e2e::passed_counts;
+
+const std::vector<std::string>& check_names = e2e::expected_checks();
+const std::string all = std::to_string(expected_count());
 
 // Standard output to a path that cannot take it (/dev/full), or to a pipe nobody reads.
 ProgramRun run_with_broken_stdout(const std::vector<std::string>& args, bool closed_pipe) {
@@ -113,19 +77,19 @@ TEST(CheckProgram, AllPassInParallel) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> lines = e2e::lines_of(masked(run.out));
-    ASSERT_EQ(lines.size(), 48u) << run.out;
+    const auto count = static_cast<std::ptrdiff_t>(expected_count());
+    ASSERT_EQ(lines.size(), expected_count() + 5) << run.out;
     EXPECT_EQ(lines[0], "");
-    EXPECT_EQ(lines[1], "running 43 tests");
+    EXPECT_EQ(lines[1], "running " + all + " tests");
     // In completion order, so compared as a set.
-    std::set<std::string> results(lines.begin() + 2, lines.begin() + 45);
+    std::set<std::string> results(lines.begin() + 2, lines.begin() + 2 + count);
     std::set<std::string> expected;
     for (const std::string& name : check_names) expected.insert("test " + name + " ... ok");
     EXPECT_EQ(results, expected);
-    EXPECT_EQ(lines[45], "");
-    EXPECT_EQ(lines[46],
-              "test result: ok. 43 passed; 0 failed; 0 ignored; 0 measured; "
-              "0 filtered out; finished in T.TTs");
-    EXPECT_EQ(lines[47], "");
+    EXPECT_EQ(lines[expected_count() + 2], "");
+    EXPECT_EQ(lines[expected_count() + 3],
+              "test result: ok. " + passed_counts(expected_count()) + "; finished in T.TTs");
+    EXPECT_EQ(lines[expected_count() + 4], "");
 }
 
 TEST(CheckProgram, SelectionCounts) {
@@ -134,24 +98,18 @@ TEST(CheckProgram, SelectionCounts) {
         std::string running;
         std::string counts;
     } cases[] = {
-        {{"parse_send"}, "running 4 tests", "4 passed; 0 failed; 0 ignored; 0 measured; 39 filtered out"},
-        {{"--exact", "parse_send"},
-         "running 1 test",
-         "1 passed; 0 failed; 0 ignored; 0 measured; 42 filtered out"},
+        {{"parse_send"}, "running 4 tests", passed_counts(4)},
+        {{"--exact", "parse_send"}, "running 1 test", passed_counts(1)},
         {{"--skip", "live"},
-         "running 27 tests",
-         "27 passed; 0 failed; 0 ignored; 0 measured; 16 filtered out"},
-        {{"--skip", "live", "--exact"},
-         "running 43 tests",
-         "43 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out"},
-        {{"nothing_is_called_this"},
-         "running 0 tests",
-         "0 passed; 0 failed; 0 ignored; 0 measured; 43 filtered out"},
-        {{"--ignored"}, "running 0 tests", "0 passed; 0 failed; 0 ignored; 0 measured; 43 filtered out"},
-        {{"--include-ignored"},
-         "running 43 tests",
-         "43 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out"},
-        {{"--bench"}, "running 43 tests", "0 passed; 0 failed; 43 ignored; 0 measured; 0 filtered out"},
+         "running " + std::to_string(expected_count() - checks_containing("live")) + " tests",
+         passed_counts(expected_count() - checks_containing("live"))},
+        {{"--skip", "live", "--exact"}, "running " + all + " tests", passed_counts(expected_count())},
+        {{"nothing_is_called_this"}, "running 0 tests", passed_counts(0)},
+        {{"--ignored"}, "running 0 tests", passed_counts(0)},
+        {{"--include-ignored"}, "running " + all + " tests", passed_counts(expected_count())},
+        {{"--bench"},
+         "running " + all + " tests",
+         "0 passed; 0 failed; " + all + " ignored; 0 measured; 0 filtered out"},
     };
     for (const auto& [args, running, counts] : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
@@ -169,8 +127,8 @@ TEST(CheckProgram, SerialRunWritesTheNameBeforeTheResult) {
               "\nrunning 2 tests\n"
               "test parse_setup ... ok\n"
               "test parse_setup_with_mode ... ok\n"
-              "\ntest result: ok. 2 passed; 0 failed; 0 ignored; 0 measured; 41 filtered out; "
-              "finished in T.TTs\n\n");
+              "\ntest result: ok. " +
+                  passed_counts(2) + "; finished in T.TTs\n\n");
 }
 
 TEST(CheckProgram, ShuffleIsRepeatableBySeed) {
@@ -187,9 +145,8 @@ TEST(CheckProgram, ShuffleIsRepeatableBySeed) {
 
 TEST(CheckProgram, Listing) {
     const ProgramRun pretty = run_program(CLI_PARSE_BIN, {"--list"});
-    std::string expected;
-    for (const std::string& name : check_names) expected += name + ": test\n";
-    EXPECT_EQ(pretty.out, expected + "\n43 tests, 0 benchmarks\n");
+    const std::string& expected = e2e::expected_listing();
+    EXPECT_EQ(pretty.out, expected + "\n" + all + " tests, 0 benchmarks\n");
     EXPECT_EQ(pretty.status, 0);
 
     const ProgramRun terse = run_program(CLI_PARSE_BIN, {"--list", "--format", "terse"});
@@ -207,7 +164,7 @@ TEST(CheckProgram, LogFileOfAnAllPassRun) {
     const std::vector<std::string> lines = e2e::lines_of(e2e::read_file(log));
     std::set<std::string> expected;
     for (const std::string& name : check_names) expected.insert("ok " + name);
-    EXPECT_EQ(lines.size(), 43u);
+    EXPECT_EQ(lines.size(), expected_count());
     EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()), expected);
     std::remove(log.c_str());
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected_checks.hpp"
 #include "tests/e2e/run_program.hpp"
 
 namespace {
@@ -38,7 +39,7 @@ TEST_F(GrammarCoverage, APassingRunListsEveryPathAndWhichChecksReachedIt) {
     EXPECT_EQ(jq(".paths | length"), "42\n");
     EXPECT_EQ(jq(".paths[0], .paths[1], .paths[-1]"), "jay\njay setup\njay _echo-commune\n");
     EXPECT_EQ(jq(R"(.paths | index("jay live amend-signoff") != null)"), "true\n");
-    EXPECT_EQ(jq(".checks | length"), "43\n");
+    EXPECT_EQ(jq(".checks | length"), std::to_string(e2e::expected_count()) + "\n");
     EXPECT_EQ(jq(R"(.elements[] | select(.kind == "alias" and .alias == "ask") | .checks | join(","))"),
               "parse_ask_alias\n");
     EXPECT_EQ(jq(R"(.elements[] | select(.kind == "error" and .error == "unknown subcommand") | .checks[])"),
@@ -46,7 +47,7 @@ TEST_F(GrammarCoverage, APassingRunListsEveryPathAndWhichChecksReachedIt) {
     EXPECT_EQ(jq(R"(.elements[] | select(.kind == "command" and .path == "jay whoami") | .checks | length)"),
               "0\n");
     EXPECT_EQ(jq(R"(.reached + .unreached == (.elements | length))"), "true\n");
-    // The world is closed: every key the 43 checks' parses record is an element.
+    // The world is closed: every key the checks' parses record is an element.
     EXPECT_EQ(jq(R"(has("outside"))"), "false\n");
 }
 
@@ -79,7 +80,8 @@ TEST_F(GrammarCoverage, ADocumentThatCannotBeWrittenFailsTheRun) {
 // Empty or not UTF-8 is off: the run goes as without the variable, and no file appears.
 TEST_F(GrammarCoverage, AnEmptyOrNonUtf8ValueRecordsNothing) {
     for (const std::string& value : {std::string(), document_ + "\xff"}) {
-        const ProgramRun run = e2e::run_program(CLI_PARSE_BIN, {"parse_doctor"}, {{"CHECK_GRAMMAR_COVERAGE", value}});
+        const ProgramRun run =
+            e2e::run_program(CLI_PARSE_BIN, {"parse_doctor"}, {{"CHECK_GRAMMAR_COVERAGE", value}});
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
         if (!value.empty()) EXPECT_FALSE(std::filesystem::exists(value)) << "written to " << value;

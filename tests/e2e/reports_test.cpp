@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "tests/e2e/expected_checks.hpp"
 #include "tests/e2e/run_program.hpp"
 
 namespace {
@@ -16,6 +17,7 @@ using e2e::run_program;
 const Environment unstable{{"CHECK_UNSTABLE", "1"}};
 const std::string schema = std::string(E2E_DATA_DIR) + "/junit-10.xsd";
 const std::string replacement = "\xEF\xBF\xBD";
+const std::string all = std::to_string(e2e::expected_count());
 
 // What the fixture's fail_printing_markup check prints before it fails.
 const std::string markup_output = "a ]]> b \"quoted\" <?pi?> \x1b[31mred\x1b[0m \x07 \x7f tab\there\n";
@@ -73,7 +75,8 @@ std::string xpath(std::string_view document, const std::string& expression) {
 }
 
 const std::regex run_finish_ok(
-    R"(\{ "type": "suite", "event": "ok", "passed": 43, "failed": 0, "ignored": 0, "measured": 0, "filtered_out": 0, "exec_time": [0-9]+(\.[0-9]+)? \})");
+    R"(\{ "type": "suite", "event": "ok", "passed": )" + all +
+    R"(, "failed": 0, "ignored": 0, "measured": 0, "filtered_out": 0, "exec_time": [0-9]+(\.[0-9]+)? \})");
 
 TEST(JsonReport, RunOfAllChecks) {
     const ProgramRun run = run_format(CLI_PARSE_BIN, "json", {});
@@ -81,8 +84,8 @@ TEST(JsonReport, RunOfAllChecks) {
     EXPECT_EQ(run.err, "");
     expect_every_line_an_object(run.out);
     const std::vector<std::string> lines = e2e::lines_of(run.out);
-    ASSERT_EQ(lines.size(), 1 + 2 * 43 + 1);
-    EXPECT_EQ(lines.front(), R"({ "type": "suite", "event": "started", "test_count": 43 })");
+    ASSERT_EQ(lines.size(), 1 + 2 * e2e::expected_count() + 1);
+    EXPECT_EQ(lines.front(), R"({ "type": "suite", "event": "started", "test_count": )" + all + " }");
     EXPECT_TRUE(std::regex_match(lines.back(), run_finish_ok)) << lines.back();
     const std::regex started(R"(\{ "type": "test", "event": "started", "name": "(parse|reject)_[a-z_]+" \})");
     const std::regex ok(R"(\{ "type": "test", "name": "(parse|reject)_[a-z_]+", "event": "ok" \})");
@@ -92,8 +95,8 @@ TEST(JsonReport, RunOfAllChecks) {
         starts += std::regex_match(lines[i], started);
         oks += std::regex_match(lines[i], ok);
     }
-    EXPECT_EQ(starts, 43u);
-    EXPECT_EQ(oks, 43u);
+    EXPECT_EQ(starts, e2e::expected_count());
+    EXPECT_EQ(oks, e2e::expected_count());
 }
 
 TEST(JsonReport, FilterThatSelectsNothing) {
@@ -104,7 +107,8 @@ TEST(JsonReport, FilterThatSelectsNothing) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], R"({ "type": "suite", "event": "started", "test_count": 0 })");
     EXPECT_TRUE(lines[1].starts_with(
-        R"({ "type": "suite", "event": "ok", "passed": 0, "failed": 0, "ignored": 0, "measured": 0, "filtered_out": 43, "exec_time": )"))
+        R"({ "type": "suite", "event": "ok", "passed": 0, "failed": 0, "ignored": 0, "measured": 0, "filtered_out": )" +
+        all + R"(, "exec_time": )"))
         << lines[1];
 }
 
@@ -130,11 +134,10 @@ TEST(JsonReport, Listing) {
     EXPECT_EQ(run.status, 0);
     expect_every_line_an_object(run.out);
     const std::vector<std::string> lines = e2e::lines_of(run.out);
-    ASSERT_EQ(lines.size(), 45u);
+    ASSERT_EQ(lines.size(), e2e::expected_count() + 2);
     EXPECT_EQ(lines.front(), R"({ "type": "suite", "event": "discovery" })");
-    EXPECT_EQ(
-        lines.back(),
-        R"({ "type": "suite", "event": "completed", "tests": 43, "benchmarks": 0, "total": 43, "ignored": 0 })");
+    EXPECT_EQ(lines.back(), R"({ "type": "suite", "event": "completed", "tests": )" + all +
+                                R"(, "benchmarks": 0, "total": )" + all + R"(, "ignored": 0 })");
     EXPECT_EQ(jq_lines(run.out, R"(select(.name == "parse_setup") | [.type, .event, .ignore, .ignore_message,
                                   .start_line, .start_col, .end_line, .end_col] | tostring)"),
               R"(["test","discovered",false,"",12,4,12,15])");
@@ -177,13 +180,14 @@ TEST(JunitReport, RunOfAllChecks) {
     EXPECT_EQ(run.status, 0);
     expect_valid_junit(run.out);
     const std::string head =
-        R"(<?xml version="1.0" encoding="UTF-8"?><testsuites><testsuite name="test" package="test" id="0" errors="0" failures="0" tests="43" skipped="0" >)";
+        R"(<?xml version="1.0" encoding="UTF-8"?><testsuites><testsuite name="test" package="test" id="0" errors="0" failures="0" tests=")" +
+        all + R"(" skipped="0" >)";
     const std::string tail = "<system-out/><system-err/></testsuite></testsuites>\n";
     ASSERT_TRUE(run.out.starts_with(head)) << run.out;
     ASSERT_TRUE(run.out.ends_with(tail)) << run.out;
     const std::string cases = run.out.substr(head.size(), run.out.size() - head.size() - tail.size());
     const std::regex all_cases(
-        R"((<testcase classname="integration" name="(parse|reject)_[a-z_]+" time="0"/>){43})");
+        R"((<testcase classname="integration" name="(parse|reject)_[a-z_]+" time="0"/>){)" + all + "}");
     EXPECT_TRUE(std::regex_match(cases, all_cases)) << cases;
 }
 

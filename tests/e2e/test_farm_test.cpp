@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected_checks.hpp"
 #include "tests/e2e/run_program.hpp"
 
 namespace {
@@ -44,7 +45,7 @@ std::vector<std::string> passed_checks(const std::string& report) {
 
 TEST(TestFarm, ShardsTogetherHoldTheSelectionOnce) {
     std::vector<std::string> selection = passed_checks(run_program(CLI_PARSE_BIN, {"parse_"}).out);
-    ASSERT_EQ(selection.size(), 42u);
+    ASSERT_EQ(selection.size(), e2e::checks_containing("parse_"));
     std::sort(selection.begin(), selection.end());
     for (const int shards : {1, 2, 3, 50}) {
         std::vector<std::string> union_of_shards;
@@ -59,10 +60,8 @@ TEST(TestFarm, ShardsTogetherHoldTheSelectionOnce) {
             EXPECT_TRUE(std::filesystem::exists(status_file)) << "the farm learns that shards are honoured";
             std::remove(status_file.c_str());
             const std::vector<std::string> share = passed_checks(run.out);
-            const std::string count = std::to_string(share.size());
-            EXPECT_TRUE(masked(run.out).ends_with(
-                "\ntest result: ok. " + count + " passed; 0 failed; 0 ignored; 0 measured; " +
-                std::to_string(43 - share.size()) + " filtered out; finished in T.TTs\n\n"))
+            EXPECT_TRUE(masked(run.out).ends_with("\ntest result: ok. " + e2e::passed_counts(share.size()) +
+                                                  "; finished in T.TTs\n\n"))
                 << run.out;
             union_of_shards.insert(union_of_shards.end(), share.begin(), share.end());
         }
@@ -78,8 +77,8 @@ TEST(TestFarm, ShardTakesEveryNthCheckOfTheSelectionOrder) {
               "\nrunning 2 tests\n"
               "test parse_send_deferred ... ok\n"
               "test parse_send_without_from ... ok\n"
-              "\ntest result: ok. 2 passed; 0 failed; 0 ignored; 0 measured; 41 filtered out; "
-              "finished in T.TTs\n\n");
+              "\ntest result: ok. " +
+                  e2e::passed_counts(2) + "; finished in T.TTs\n\n");
 }
 
 TEST(TestFarm, UnusableVariablesStopTheRunner) {
@@ -119,9 +118,9 @@ TEST(TestFarm, FilterVariableJoinsTheCommandLineFilters) {
         std::vector<std::string> args;
         std::string counts;
     } cases[] = {
-        {{}, "4 passed; 0 failed; 0 ignored; 0 measured; 39 filtered out"},
-        {{"--exact"}, "1 passed; 0 failed; 0 ignored; 0 measured; 42 filtered out"},
-        {{"parse_stash"}, "6 passed; 0 failed; 0 ignored; 0 measured; 37 filtered out"},
+        {{}, e2e::passed_counts(4)},
+        {{"--exact"}, e2e::passed_counts(1)},
+        {{"parse_stash"}, e2e::passed_counts(6)},
     };
     for (const auto& [args, counts] : cases) {
         SCOPED_TRACE(testing::PrintToString(args));

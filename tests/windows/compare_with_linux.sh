@@ -23,6 +23,8 @@ fi
 
 failures=0
 cases=0
+# How many checks a whole run of the check program passes: the expected listing's lines.
+check_count=$(grep -c ': test$' "$(dirname "${BASH_SOURCE[0]}")/../expected_checks.txt")
 
 # Times, thread ids and the program's own name differ by nature between two runs.
 mask() {
@@ -229,7 +231,7 @@ cases=$((cases + 1))
 script -qfec "env -u TERM wine '$windows_dir/cli_parse.exe' --test-threads 1" /dev/null \
     >"$work/console_colour.out" 2>&1 </dev/null
 if grep -q $'\e\\[[0-9;]*m' "$work/console_colour.out" &&
-    grep -q 'test result: .*ok.* 43 passed' <(sed -E $'s/\e\\[[0-9;?]*[a-zA-Z]//g' "$work/console_colour.out"); then
+    grep -q "test result: .*ok.* $check_count passed" <(sed -E $'s/\e\\[[0-9;?]*[a-zA-Z]//g' "$work/console_colour.out"); then
     echo "same: console colour (escape sequences from the console attributes)"
 else
     echo "--- console colour: no colour or no whole report on a console"

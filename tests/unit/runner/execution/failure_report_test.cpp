@@ -56,7 +56,8 @@ TEST(FailureReport, RunnerLocationsAreRelativeToTheSourceTree) {
     EXPECT_EQ(where.line, line);
     EXPECT_GT(where.column, 0u);
 
-    EXPECT_EQ(project_relative("runner/options/environment_reading.cpp"), "runner/options/environment_reading.cpp");
+    EXPECT_EQ(project_relative("runner/options/environment_reading.cpp"),
+              "runner/options/environment_reading.cpp");
     EXPECT_EQ(project_relative("/home/b/src/runner/options/environment_reading.cpp"),
               "runner/options/environment_reading.cpp");
     EXPECT_EQ(project_relative("/home/b/src/elsewhere.cpp"), "elsewhere.cpp");

@@ -183,14 +183,16 @@ TEST_F(RunChecks, TheHookRunsAroundEveryBodyWithItsRegistryPosition) {
         EXPECT_EQ(hook.positions(), (std::vector<std::size_t>{1, 2, 3}));
         EXPECT_EQ(recorded.final_state.passed, 2u);
         ASSERT_EQ(recorded.final_state.failures.size(), 1u);
-        EXPECT_NE(recorded.final_state.failures[0].output.find("panicked at f:1:1:\nno\n"), std::string::npos);
+        EXPECT_NE(recorded.final_state.failures[0].output.find("panicked at f:1:1:\nno\n"),
+                  std::string::npos);
     }
 }
 
 TEST_F(RunChecks, LongRunningNoticeOnceAndOnlyInParallelRuns) {
     const CheckDescriptor registry[] = {check("slow", waits_for_its_notice), check("quick", passes)};
     clock_readings = {};
-    (void)run_checks(registry, settings, 2, stack, formatter, nullptr, std::chrono::milliseconds(250), year_on_clock);
+    (void)run_checks(registry, settings, 2, stack, formatter, nullptr, std::chrono::milliseconds(250),
+                     year_on_clock);
     const auto at = [&](const std::string& event) {
         return std::find(formatter.events.begin(), formatter.events.end(), event) - formatter.events.begin();
     };
