@@ -23,7 +23,7 @@ using namespace command_line;
 using runner::BodyOutcome;
 using Here = std::source_location;
 
-// The checks' file as their descriptors and failure reports name it.
+// The checks' file as reports have always named it, from when it lived in tests/.
 constexpr std::string_view source_path = "tests\\cli_parse";
 
 runner::FailureLocation at(const Here& where) {
