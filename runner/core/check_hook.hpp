@@ -21,7 +21,8 @@ private:
 // Handed to run_registry by a program that wants to do something around every body (record
 // what it reaches, say). around() runs on the check's worker, inside the runner's catching: it
 // calls `body` once and lets whatever the body raises pass, so that the check is judged as it
-// would be without the hook. `position` is the check's place in the registry.
+// would be without the hook (what must happen after the body, however it ends, belongs in a
+// destructor). `position` is the check's place in the registry.
 class CheckHook {
 public:
     virtual void around(std::size_t position, CheckCall body) = 0;
