@@ -84,7 +84,9 @@ TEST_F(GrammarCoverage, AnEmptyOrNonUtf8ValueRecordsNothing) {
             e2e::run_program(CLI_PARSE_BIN, {"parse_doctor"}, {{"CHECK_GRAMMAR_COVERAGE", value}});
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
-        if (!value.empty()) EXPECT_FALSE(std::filesystem::exists(value)) << "written to " << value;
+        if (!value.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(value)) << "written to " << value;
+        }
     }
 }
 
