@@ -180,7 +180,8 @@ TEST(CheckProgram, UnusableThreadCountStopsBeforeAnyOutput) {
         EXPECT_EQ(run.status, 101);
         EXPECT_EQ(run.out, "");
         const std::regex report(
-            "\nthread 'main' \\([0-9]+\\) panicked at runner/options/environment\\.cpp:[0-9]+:[0-9]+:\n"
+            "\nthread 'main' \\([0-9]+\\) panicked at "
+            "runner/options/environment_reading\\.cpp:[0-9]+:[0-9]+:\n"
             "CHECK_THREADS is `" +
             value +
             "`, should be a positive integer\\.\n"
