@@ -75,8 +75,8 @@ TEST(FailureReport, CheckFramesLeaveOutTheRunner) {
     const std::vector<Frame> with_files{
         {1, "check_stack_trace", "runner/execution/failure_report.cpp", 10},
         {2, "assert_equal<int, int>", "/opt/x/include/cli_parse/runner/execution/assertions.hpp", 26},
-        {3, "assert_eq<int>", "../tests/cli_parse.cpp", 76},
-        {4, "parse_poll_minimal", "../tests/cli_parse.cpp", 117},
+        {3, "assert_eq<int>", "../checks/cli_parse.cpp", 76},
+        {4, "parse_poll_minimal", "../checks/cli_parse.cpp", 117},
         {5, "call_body", "runner/execution/workers.cpp", 52},
         {6, "helper", "tests/my_runner.cpp", 3},
     };
