@@ -1,14 +1,23 @@
 #include "platform/error.hpp"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "platform/farm_files.hpp"
+#include "platform/log_descriptor.hpp"
+#include "platform/write_fully.hpp"
+
 namespace platform {
 namespace {
+
+namespace fs = std::filesystem;
 
 // The users' messages carry system_text(), so it must stay word for word what strerror says.
 TEST(Error, TextNamesTheCallThePathWhereThereIsOneAndTheSystemsWords) {
@@ -53,6 +62,51 @@ TEST(Result, HoldsTheValueOrTheErrorAndHandsOverAValueThatCannotBeCopied) {
     const Status failed = Error("write", errno_code(EBADF));
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().code(), std::errc::bad_file_descriptor);
+}
+
+// A private folder, removed with everything in it at the end of the test.
+class Folder {
+public:
+    Folder() {
+        std::string pattern = (fs::temp_directory_path() / "error_test-XXXXXX").string();
+        root_ = ::mkdtemp(pattern.data());
+    }
+    ~Folder() { fs::remove_all(root_); }
+    std::string path(const std::string& name) const { return (root_ / name).string(); }
+
+private:
+    fs::path root_;
+};
+
+// Each way of failing reaches the caller as the call, the path it was given and the system's code.
+TEST(Error, FailedCallsSayWhichCallFailedOnWhichPath) {
+    const Folder folder;
+    const std::string missing = folder.path("missing/file");
+
+    const Result<int> log = create_log_file(missing);
+    ASSERT_FALSE(log);
+    EXPECT_STREQ(log.error().call(), "open");
+    EXPECT_EQ(log.error().path(), missing);
+    EXPECT_EQ(log.error().code(), std::errc::no_such_file_or_directory);
+
+    const Status touched = touch_file(missing);
+    ASSERT_FALSE(touched);
+    EXPECT_EQ(touched.error().code(), std::errc::no_such_file_or_directory);
+
+    const Result<PlacedMarker> marker = place_marker(folder.path(""));
+    ASSERT_FALSE(marker);
+    EXPECT_EQ(marker.error().code(), Refusal::not_regular_file);
+}
+
+TEST(Error, AFailedWriteNamesTheWriteAndItsError) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const Status written = write_fully(ends[0], "x");  // the reading end
+    ::close(ends[0]);
+    ::close(ends[1]);
+    ASSERT_FALSE(written);
+    EXPECT_STREQ(written.error().call(), "write");
+    EXPECT_EQ(written.error().code(), std::errc::bad_file_descriptor);
 }
 
 }  // namespace
