@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "platform/farm_files.hpp"
 #include "platform/log_descriptor.hpp"
+#include "platform/terminfo_file.hpp"
 #include "platform/write_fully.hpp"
 
 namespace platform {
@@ -82,6 +84,7 @@ private:
 TEST(Error, FailedCallsSayWhichCallFailedOnWhichPath) {
     const Folder folder;
     const std::string missing = folder.path("missing/file");
+    std::ofstream(folder.path("large"), std::ios::binary) << "twelve bytes";
 
     const Result<int> log = create_log_file(missing);
     ASSERT_FALSE(log);
@@ -96,6 +99,23 @@ TEST(Error, FailedCallsSayWhichCallFailedOnWhichPath) {
     const Result<PlacedMarker> marker = place_marker(folder.path(""));
     ASSERT_FALSE(marker);
     EXPECT_EQ(marker.error().code(), Refusal::not_regular_file);
+
+    struct Case {
+        std::string path;
+        std::error_code code;
+    };
+    const Case terminfo_cases[] = {
+        {missing, std::make_error_code(std::errc::no_such_file_or_directory)},
+        {folder.path(""), Refusal::not_regular_file},
+        {folder.path("large"), std::make_error_code(std::errc::file_too_large)},
+    };
+    for (const Case& c : terminfo_cases) {
+        const Result<std::string> read = read_terminfo_file(c.path, 10);
+        ASSERT_FALSE(read) << c.path;
+        EXPECT_EQ(read.error().code(), c.code.default_error_condition()) << c.path;
+        EXPECT_EQ(read.error().path(), c.path);
+    }
+    EXPECT_EQ(read_terminfo_file(folder.path("large"), 12).value(), "twelve bytes");
 }
 
 TEST(Error, AFailedWriteNamesTheWriteAndItsError) {
