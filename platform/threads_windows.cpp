@@ -1,5 +1,4 @@
 #include <cerrno>
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -32,17 +31,18 @@ std::size_t minimum_stack_size() {
 // The system keeps no stack pages of a finished thread for the next, so nothing is kept here.
 ThreadStacks::~ThreadStacks() = default;
 
-ThreadStart start_thread(void (*entry)(void*), void* argument, std::size_t stack_size, ThreadStacks*) {
+Result<ThreadHandle> start_thread(void (*entry)(void*), void* argument, std::size_t stack_size,
+                                  ThreadStacks*) {
     auto* start = new Start{entry, argument};
     unsigned id = 0;
     errno = 0;
     const std::uintptr_t thread =
         win32::_beginthreadex(nullptr, static_cast<unsigned>(stack_size), trampoline, start,
                               win32::stack_size_is_a_reservation, &id);
-    if (thread != 0) return {ThreadHandle{thread, {}}, false, {}};
+    if (thread != 0) return ThreadHandle{thread, {}};
     const int refused = errno;
     delete start;
-    return {std::nullopt, refused == EAGAIN, std::strerror(refused)};
+    return Error("_beginthreadex", errno_code(refused));
 }
 
 void join_thread(ThreadHandle thread, ThreadStacks*) {
