@@ -71,7 +71,7 @@ std::uint64_t current_thread_id();
 bool is_main_thread();
 
 // Names the calling thread for debuggers and process lists; the system may keep only a prefix,
-// and a name it refuses is simply not set.
+// and a name it refuses, or a system without a call for it, leaves the thread unnamed.
 void name_current_thread(std::string_view name);
 
 }  // namespace platform

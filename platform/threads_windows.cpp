@@ -64,12 +64,28 @@ std::uint64_t current_thread_id() {
     return win32::GetCurrentThreadId();
 }
 
+namespace {
+
+using SetThreadDescriptionCall = long(__stdcall*)(win32::Handle thread, const wchar_t* description);
+
+// Looked up rather than imported: systems before Windows 10 version 1607 lack the call, and an
+// import of it would keep the programs from starting there at all.
+SetThreadDescriptionCall set_thread_description() {
+    const win32::Module kernel = win32::GetModuleHandleW(L"kernel32.dll");
+    if (kernel == nullptr) return nullptr;
+    return reinterpret_cast<SetThreadDescriptionCall>(win32::GetProcAddress(kernel, "SetThreadDescription"));
+}
+
+}  // namespace
+
 void name_current_thread(std::string_view name) {
+    static const SetThreadDescriptionCall describe = set_thread_description();
+    if (describe == nullptr) return;
     // A name is a courtesy to debuggers: with memory short, the thread goes unnamed.
     try {
         const std::u16string utf16 = utf16_from_utf8(name);
         const std::wstring wide(utf16.begin(), utf16.end());
-        (void)win32::SetThreadDescription(win32::GetCurrentThread(), wide.c_str());
+        (void)describe(win32::GetCurrentThread(), wide.c_str());
     } catch (const std::bad_alloc&) {
     }
 }
