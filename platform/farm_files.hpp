@@ -1,18 +1,17 @@
 // The files a run writes besides the console: the JUnit document, the shard status file, the
 // premature-exit marker, and what tells two outputs apart. None of them ever blocks the runner
 // when it is opened: a FIFO without a reader is an error, not a wait. Each answers with the
-// system's own error text when it fails.
+// system's own error when it fails.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "platform/error.hpp"
 
 namespace platform {
-
-using FileError = std::optional<std::string>;  // empty: done
 
 // Which file a name or a descriptor reaches, as the system resolves the name: device and inode
 // of the file; for a file not there yet, those of the folder that would hold it and the name it
@@ -40,7 +39,7 @@ std::optional<FileIdentity> identify_output(int fd);
 std::string fixed_path(const std::string& path);
 
 // Creates the file when it is missing, and sets its modification time to now.
-[[nodiscard]] FileError touch_file(const std::string& path);
+Status touch_file(const std::string& path);
 
 // The premature-exit marker as placed: held open, so that its inode cannot be freed and given
 // to another file while the run goes on.
@@ -49,8 +48,8 @@ struct PlacedMarker {
 };
 
 // Creates the premature-exit marker, or takes the regular file already there; anything else
-// (a folder, a device, a FIFO) is refused.
-[[nodiscard]] std::variant<PlacedMarker, std::string> place_marker(const std::string& path);
+// (a folder, a device, a FIFO) is refused as Refusal::not_regular_file.
+Result<PlacedMarker> place_marker(const std::string& path);
 
 // Removes the file at `path`, but only while it is still the file placed (someone may have put
 // another file there since), and lets go of it; nothing left to report when it fails.
@@ -65,7 +64,7 @@ void remove_marker(const std::string& path, const PlacedMarker& placed);
 // reaching it. Any other file (a FIFO, a device) is opened once and written at the end.
 class DocumentFile {
 public:
-    [[nodiscard]] static std::variant<DocumentFile, std::string> open(const std::string& path);
+    static Result<DocumentFile> open(const std::string& path);
     DocumentFile(DocumentFile&& other) noexcept;
     DocumentFile(const DocumentFile&) = delete;
     DocumentFile& operator=(const DocumentFile&) = delete;
@@ -74,7 +73,7 @@ public:
     ~DocumentFile();
 
     // Writes `bytes` and puts them in place; once only.
-    [[nodiscard]] FileError finish(std::string_view bytes);
+    Status finish(std::string_view bytes);
 
     // Removes the temporary files of every document not yet put in place; for a fatal signal's
     // handler: no lock, no allocation.

@@ -9,7 +9,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -20,11 +19,9 @@
 namespace platform {
 namespace {
 
-std::string system_text(int error) {
-    return std::strerror(error);
+Error failed(const char* call, const std::string& path, int error) {
+    return Error(call, path, errno_code(error));
 }
-
-constexpr std::string_view not_regular_text = "not a regular file";
 
 FileIdentity identity_of(const struct stat& status) {
     return {static_cast<std::uint64_t>(status.st_dev),
@@ -64,15 +61,16 @@ std::string followed_links(std::string path) {
 
 // A temporary file beside `path` for its next contents. Its name is the path's with ".XXXXXX",
 // the final name cut short where that suffix would make it longer than a name may be.
-int temporary_beside(const std::string& path, std::string& temporary) {
+Result<int> temporary_beside(const std::string& path, std::string& temporary) {
     auto [folder, name] = split_name(path);
     constexpr std::string_view suffix = ".XXXXXX";
     if (name.size() + suffix.size() > NAME_MAX) name.resize(NAME_MAX - suffix.size());
     std::string pattern = folder + name;
     pattern += suffix;
-    const int fd = above_standard_streams(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (fd < 0) return fd;
-    temporary = std::move(pattern);
+    const int created = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (created < 0) return failed("mkostemp", pattern, errno);
+    Result<int> fd = above_standard_streams(created);
+    if (fd) temporary = std::move(pattern);
     return fd;
 }
 
@@ -147,33 +145,34 @@ std::string fixed_path(const std::string& path) {
     return fixed + path;
 }
 
-FileError touch_file(const std::string& path) {
-    const int fd = open_without_waiting(path, O_WRONLY | O_CREAT);
-    if (fd < 0) return system_text(errno);
-    const int touched = ::futimens(fd, nullptr);
+Status touch_file(const std::string& path) {
+    const Result<int> fd = open_without_waiting(path, O_WRONLY | O_CREAT);
+    if (!fd) return fd.error();
+    const int touched = ::futimens(*fd, nullptr);
     const int error = errno;
-    ::close(fd);
-    if (touched != 0) return system_text(error);
-    return std::nullopt;
+    ::close(*fd);
+    if (touched != 0) return failed("futimens", path, error);
+    return {};
 }
 
-std::variant<PlacedMarker, std::string> place_marker(const std::string& path) {
+Result<PlacedMarker> place_marker(const std::string& path) {
+    const auto not_regular = [&](const char* call) { return Error(call, path, Refusal::not_regular_file); };
     // Looked at before it is opened: opening a device may already do something.
     struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return std::string(not_regular_text);
-    const int fd = open_without_waiting(path, O_WRONLY | O_CREAT);
-    if (fd < 0) return system_text(errno);
-    if (::fstat(fd, &status) != 0) {
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return not_regular("stat");
+    const Result<int> fd = open_without_waiting(path, O_WRONLY | O_CREAT);
+    if (!fd) return fd.error();
+    if (::fstat(*fd, &status) != 0) {
         const int error = errno;
-        ::close(fd);
-        return system_text(error);
+        ::close(*fd);
+        return failed("fstat", path, error);
     }
     // Something else may have been put there between the look and the open.
     if (!S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return std::string(not_regular_text);
+        ::close(*fd);
+        return not_regular("fstat");
     }
-    return PlacedMarker{fd};
+    return PlacedMarker{*fd};
 }
 
 void remove_marker(const std::string& path, const PlacedMarker& placed) {
@@ -187,40 +186,41 @@ void remove_marker(const std::string& path, const PlacedMarker& placed) {
     ::close(placed.fd);
 }
 
-std::variant<DocumentFile, std::string> DocumentFile::open(const std::string& path) {
+Result<DocumentFile> DocumentFile::open(const std::string& path) {
     // Fixed now: the document goes to the file the name reaches at the start, wherever the run
     // is by its end.
     const std::string target = fixed_path(followed_links(path));
     struct stat status {};
     const bool exists = ::stat(target.c_str(), &status) == 0;
     if (exists && !S_ISREG(status.st_mode)) {
-        const int fd = open_without_waiting(target, O_WRONLY);
-        if (fd < 0) return system_text(errno);
-        return DocumentFile(fd, target, {}, false);
+        const Result<int> fd = open_without_waiting(target, O_WRONLY);
+        if (!fd) return fd.error();
+        return DocumentFile(*fd, target, {}, false);
     }
     if (exists && status.st_nlink > 1) {
-        const int fd = open_without_waiting(target, O_WRONLY);
-        if (fd < 0) return system_text(errno);
-        return DocumentFile(fd, target, {}, true);
+        const Result<int> fd = open_without_waiting(target, O_WRONLY);
+        if (!fd) return fd.error();
+        return DocumentFile(*fd, target, {}, true);
     }
     std::string temporary;
-    const int fd = temporary_beside(target, temporary);
-    if (fd >= 0) {
+    const Result<int> fd = temporary_beside(target, temporary);
+    if (fd) {
         if (exists) {
-            give_mode_of(fd, status);
+            give_mode_of(*fd, status);
         } else {
-            give_new_file_mode(fd);
+            give_new_file_mode(*fd);
         }
-        return DocumentFile(fd, target, std::move(temporary), false);
+        return DocumentFile(*fd, target, std::move(temporary), false);
     }
-    const int error = errno;
     // No temporary file in a folder we may not write to: a file we may write is then written
     // over, but still only at the end.
-    if (exists && (error == EACCES || error == EPERM || error == EROFS)) {
-        const int in_place = open_without_waiting(target, O_WRONLY);
-        if (in_place >= 0) return DocumentFile(in_place, target, {}, true);
+    const std::error_code refused = fd.error().code();
+    if (exists && (refused == std::errc::permission_denied || refused == std::errc::operation_not_permitted ||
+                   refused == std::errc::read_only_file_system)) {
+        const Result<int> in_place = open_without_waiting(target, O_WRONLY);
+        if (in_place) return DocumentFile(*in_place, target, {}, true);
     }
-    return system_text(error);
+    return fd.error();
 }
 
 void DocumentFile::note_temporary() {
@@ -254,23 +254,27 @@ DocumentFile::~DocumentFile() {
     forget_temporary();
 }
 
-FileError DocumentFile::finish(std::string_view bytes) {
-    if (fd_ < 0) return system_text(EBADF);
+Status DocumentFile::finish(std::string_view bytes) {
+    if (fd_ < 0) return failed("write", path_, EBADF);
     const int fd = fd_;
     fd_ = -1;
-    int error = 0;
-    if (in_place_ && ::ftruncate(fd, 0) != 0) error = errno;
-    if (error == 0) error = write_fully(fd, bytes);
-    // A full disk may show only when the file is closed.
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && !temporary_.empty()) {
-        if (::rename(temporary_.c_str(), path_.c_str()) != 0) error = errno;
+    Status done;
+    if (in_place_ && ::ftruncate(fd, 0) != 0) done = failed("ftruncate", path_, errno);
+    if (done) {
+        if (const Status written = write_fully(fd, bytes); !written) {
+            done = Error("write", path_, written.error().code());
+        }
     }
-    if (error == 0) {
+    // A full disk may show only when the file is closed.
+    if (::close(fd) != 0 && done) done = failed("close", path_, errno);
+    if (done && !temporary_.empty() && ::rename(temporary_.c_str(), path_.c_str()) != 0) {
+        done = failed("rename", temporary_, errno);
+    }
+    if (done) {
         forget_temporary();
         temporary_.clear();
     }
-    return error == 0 ? FileError{} : FileError{system_text(error)};
+    return done;
 }
 
 }  // namespace platform

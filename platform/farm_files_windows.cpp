@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -40,24 +39,24 @@ std::string fixed_path(const std::string& path) {
     return error ? path : utf8_name(absolute);
 }
 
-FileError touch_file(const std::string& path) {
+Status touch_file(const std::string& path) {
     const int fd = open_binary(wide_path(path), _O_WRONLY | _O_CREAT);
-    if (fd < 0) return std::string(std::strerror(errno));
+    if (fd < 0) return Error("_wopen", path, errno_code(errno));
     ::_close(fd);
     std::error_code error;
     std::filesystem::last_write_time(wide_path(path), std::filesystem::file_time_type::clock::now(), error);
-    if (error) return error.message();
-    return std::nullopt;
+    if (error) return Error("last_write_time", path, error);
+    return {};
 }
 
-std::variant<PlacedMarker, std::string> place_marker(const std::string& path) {
+Result<PlacedMarker> place_marker(const std::string& path) {
     std::error_code error;
     const auto status = std::filesystem::status(wide_path(path), error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        return std::string("not a regular file");
+        return Error("status", path, Refusal::not_regular_file);
     }
     const int fd = open_binary(wide_path(path), _O_WRONLY | _O_CREAT);
-    if (fd < 0) return std::string(std::strerror(errno));
+    if (fd < 0) return Error("_wopen", path, errno_code(errno));
     // Not held open: an open file could not be removed at the end.
     ::_close(fd);
     return PlacedMarker{};
@@ -69,18 +68,18 @@ void remove_marker(const std::string& path, const PlacedMarker&) {
         std::filesystem::remove(wide_path(path), error);
 }
 
-std::variant<DocumentFile, std::string> DocumentFile::open(const std::string& given) {
+Result<DocumentFile> DocumentFile::open(const std::string& given) {
     const std::string path = fixed_path(given);
     std::error_code error;
     const auto status = std::filesystem::status(wide_path(path), error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         const int fd = open_binary(wide_path(path), _O_WRONLY);
-        if (fd < 0) return std::string(std::strerror(errno));
+        if (fd < 0) return Error("_wopen", path, errno_code(errno));
         return DocumentFile(fd, path, {}, false);
     }
     std::string temporary = path + ".tmp";
     const int fd = open_binary(wide_path(temporary), _O_WRONLY | _O_CREAT | _O_TRUNC);
-    if (fd < 0) return std::string(std::strerror(errno));
+    if (fd < 0) return Error("_wopen", temporary, errno_code(errno));
     return DocumentFile(fd, path, std::move(temporary), false);
 }
 
@@ -95,20 +94,20 @@ DocumentFile::~DocumentFile() {
     if (!temporary_.empty()) std::filesystem::remove(wide_path(temporary_), error);
 }
 
-FileError DocumentFile::finish(std::string_view bytes) {
-    if (fd_ < 0) return std::string(std::strerror(EBADF));
+Status DocumentFile::finish(std::string_view bytes) {
+    if (fd_ < 0) return Error("_write", path_, errno_code(EBADF));
     const int fd = fd_;
     fd_ = -1;
-    const int written = write_fully(fd, bytes);
+    const Status written = write_fully(fd, bytes);
     const bool closed = ::_close(fd) == 0;
-    if (written != 0) return std::string(std::strerror(written));
-    if (!closed) return std::string(std::strerror(errno));
-    if (temporary_.empty()) return std::nullopt;
+    if (!written) return Error("_write", path_, written.error().code());
+    if (!closed) return Error("_close", path_, errno_code(errno));
+    if (temporary_.empty()) return {};
     std::error_code error;
     std::filesystem::rename(wide_path(temporary_), wide_path(path_), error);
-    if (error) return error.message();
+    if (error) return Error("rename", temporary_, error);
     temporary_.clear();
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace platform

@@ -2,14 +2,14 @@
 #pragma once
 
 #include <string>
-#include <variant>
+
+#include "platform/error.hpp"
 
 namespace platform {
 
 // Creates the file, truncating an existing one, for writing bytes exactly as given; the
 // descriptor is never one of the standard streams' and is not inherited by child processes.
-// Otherwise the system's text for the failure.
-[[nodiscard]] std::variant<int, std::string> create_log_file(const std::string& path);
+Result<int> create_log_file(const std::string& path);
 
 void close_log_file(int descriptor);
 

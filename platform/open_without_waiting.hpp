@@ -4,16 +4,17 @@
 
 #include <string>
 
+#include "platform/error.hpp"
+
 namespace platform {
 
 // Opens `path` with `flags` (O_CLOEXEC added, mode 0666 for a new file) above the standard
 // streams' descriptors. A FIFO without a reader fails with ENXIO at once, and a terminal never
-// becomes the process's controlling terminal; writes block as usual afterwards. -1 with errno
-// on failure.
-int open_without_waiting(const std::string& path, int flags);
+// becomes the process's controlling terminal; writes block as usual afterwards.
+Result<int> open_without_waiting(const std::string& path, int flags);
 
-// `fd` itself, or, when it is one of 0 to 2 (a standard stream was closed), a copy above them
-// with the original closed; -1 with errno when that fails.
-int above_standard_streams(int fd);
+// Open descriptor `fd` itself, or, when it is one of 0 to 2 (a standard stream was closed), a
+// copy above them; the original is closed either way when it is moved.
+Result<int> above_standard_streams(int fd);
 
 }  // namespace platform

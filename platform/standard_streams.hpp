@@ -1,8 +1,7 @@
 // Standard output and error as the report needs them: never lent to a file the runner opens.
 #pragma once
 
-#include <optional>
-#include <string>
+#include "platform/error.hpp"
 
 namespace platform {
 
@@ -12,8 +11,8 @@ namespace platform {
 // Call before the runner opens anything.
 void reserve_standard_descriptors();
 
-// Empty when the report can be written to standard output; otherwise the system's text for the
-// failure a write would meet, so a closed output is known before anything is written.
-[[nodiscard]] std::optional<std::string> standard_output_writable();
+// Success when the report can be written to standard output; otherwise the failure a write
+// would meet, so a closed output is known before anything is written.
+Status standard_output_writable();
 
 }  // namespace platform

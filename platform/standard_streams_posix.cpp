@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace platform {
 
@@ -18,10 +17,11 @@ void reserve_standard_descriptors() {
     }
 }
 
-std::optional<std::string> standard_output_writable() {
+Status standard_output_writable() {
     const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
-    if (flags == -1) return std::strerror(errno);
-    if ((flags & O_ACCMODE) == O_RDONLY) return std::strerror(EBADF);
+    if (flags == -1) return Error("fcntl", errno_code(errno));
+    // The placeholder of a closed output: a write would fail as on the closed descriptor.
+    if ((flags & O_ACCMODE) == O_RDONLY) return Error("write", errno_code(EBADF));
     return {};
 }
 

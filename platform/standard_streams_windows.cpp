@@ -6,7 +6,7 @@ namespace platform {
 // missing output fails on its own and is reported then.
 void reserve_standard_descriptors() {}
 
-std::optional<std::string> standard_output_writable() {
+Status standard_output_writable() {
     return {};
 }
 

@@ -4,9 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/error.hpp"
 
 namespace platform {
 
@@ -20,12 +21,6 @@ struct OwnStack {
 struct ThreadHandle {
     std::uintptr_t value = 0;
     OwnStack stack;  // empty when the thread library made the stack
-};
-
-struct ThreadStart {
-    std::optional<ThreadHandle> thread;  // empty when the system refused
-    bool out_of_threads = false;         // the refusal means no thread to spare right now
-    std::string refusal;                 // the system's text for any other refusal
 };
 
 // Stacks of joined threads, kept for the next threads one starter creates. The thread library
@@ -60,9 +55,10 @@ std::size_t minimum_stack_size();
 
 // Runs `entry(argument)` on a new thread whose stack holds at least `stack_size` bytes
 // (raised to the system's minimum). With `stacks`, the stack may be one kept there, and the
-// thread is then joined with the same keeper.
-ThreadStart start_thread(void (*entry)(void*), void* argument, std::size_t stack_size,
-                         ThreadStacks* stacks = nullptr);
+// thread is then joined with the same keeper. When the system refuses, the Error is
+// out_of_resources() if it has no thread (or no memory for a stack) to spare right now.
+Result<ThreadHandle> start_thread(void (*entry)(void*), void* argument, std::size_t stack_size,
+                                  ThreadStacks* stacks = nullptr);
 
 // Waits for the thread to end and releases it; its stack goes to `stacks` when given.
 void join_thread(ThreadHandle thread, ThreadStacks* stacks = nullptr);
@@ -75,7 +71,7 @@ std::uint64_t current_thread_id();
 bool is_main_thread();
 
 // Names the calling thread for debuggers and process lists; the system may keep only a prefix,
-// and a name it refuses is simply not set.
+// and a name it refuses, or a system without a call for it, leaves the thread unnamed.
 void name_current_thread(std::string_view name);
 
 }  // namespace platform

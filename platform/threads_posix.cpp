@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstring>
+#include <memory>
 #include <new>
 
 #include "platform/fatal_signals.hpp"
@@ -108,35 +108,55 @@ ThreadStacks::~ThreadStacks() {
     for (const OwnStack& stack : kept_) unmap_stack(stack);
 }
 
-ThreadStart start_thread(void (*entry)(void*), void* argument, std::size_t stack_size, ThreadStacks* stacks) {
-    auto* start = new Start{entry, argument, {}};
+namespace {
+
+// Attributes asking for the stack of `own`, or, without one, for `bytes` of the library's own.
+Status set_stack(pthread_attr_t& attributes, OwnStack& own, std::size_t bytes, ThreadStacks* stacks) {
+    if (own.memory != nullptr && ::pthread_attr_setstack(&attributes, stack_low(own), own.bytes) != 0) {
+        // The library makes one instead.
+        give_back(stacks, own);
+        own = {};
+    }
+    if (own.memory != nullptr) return {};
+    if (const int refused = ::pthread_attr_setstacksize(&attributes, bytes)) {
+        return Error("pthread_attr_setstacksize", errno_code(refused));
+    }
+    return {};
+}
+
+}  // namespace
+
+Result<ThreadHandle> start_thread(void (*entry)(void*), void* argument, std::size_t stack_size,
+                                  ThreadStacks* stacks) {
+    auto start = std::make_unique<Start>(Start{entry, argument, {}});
     const std::size_t bytes = std::max<std::size_t>(stack_size, PTHREAD_STACK_MIN);
     OwnStack own;
     if (stacks != nullptr && own_stack_fits(bytes)) {
         std::optional<OwnStack> found = stacks->take(bytes);
         if (!found) found = map_stack(bytes);
-        if (!found) {
-            // No memory for a stack is what the thread library reports as no thread to spare.
-            delete start;
-            return {std::nullopt, true, std::strerror(EAGAIN)};
-        }
+        // No memory for a stack is what the thread library reports as no thread to spare.
+        if (!found) return Error("mmap", errno_code(EAGAIN));
         own = *found;
     }
     pthread_attr_t attributes;
-    ::pthread_attr_init(&attributes);
-    if (own.memory != nullptr && ::pthread_attr_setstack(&attributes, stack_low(own), own.bytes) != 0) {
-        give_back(stacks, own);
-        own = {};
+    if (const int refused = ::pthread_attr_init(&attributes)) {
+        if (own.memory != nullptr) give_back(stacks, own);
+        return Error("pthread_attr_init", errno_code(refused));
+    }
+    if (const Status set = set_stack(attributes, own, bytes, stacks); !set) {
+        ::pthread_attr_destroy(&attributes);
+        return set.error();
     }
     start->stack = own;
-    if (own.memory == nullptr) ::pthread_attr_setstacksize(&attributes, bytes);
     pthread_t thread{};
-    const int refused = ::pthread_create(&thread, &attributes, trampoline, start);
+    const int refused = ::pthread_create(&thread, &attributes, trampoline, start.get());
     ::pthread_attr_destroy(&attributes);
-    if (refused == 0) return {ThreadHandle{static_cast<std::uintptr_t>(thread), own}, false, {}};
-    delete start;
+    if (refused == 0) {
+        (void)start.release();  // the thread owns it now
+        return ThreadHandle{static_cast<std::uintptr_t>(thread), own};
+    }
     if (own.memory != nullptr) give_back(stacks, own);
-    return {std::nullopt, refused == EAGAIN, std::strerror(refused)};
+    return Error("pthread_create", errno_code(refused));
 }
 
 void join_thread(ThreadHandle thread, ThreadStacks* stacks) {

@@ -1,5 +1,4 @@
 #include <cerrno>
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -32,17 +31,18 @@ std::size_t minimum_stack_size() {
 // The system keeps no stack pages of a finished thread for the next, so nothing is kept here.
 ThreadStacks::~ThreadStacks() = default;
 
-ThreadStart start_thread(void (*entry)(void*), void* argument, std::size_t stack_size, ThreadStacks*) {
+Result<ThreadHandle> start_thread(void (*entry)(void*), void* argument, std::size_t stack_size,
+                                  ThreadStacks*) {
     auto* start = new Start{entry, argument};
     unsigned id = 0;
     errno = 0;
     const std::uintptr_t thread =
         win32::_beginthreadex(nullptr, static_cast<unsigned>(stack_size), trampoline, start,
                               win32::stack_size_is_a_reservation, &id);
-    if (thread != 0) return {ThreadHandle{thread, {}}, false, {}};
+    if (thread != 0) return ThreadHandle{thread, {}};
     const int refused = errno;
     delete start;
-    return {std::nullopt, refused == EAGAIN, std::strerror(refused)};
+    return Error("_beginthreadex", errno_code(refused));
 }
 
 void join_thread(ThreadHandle thread, ThreadStacks*) {
@@ -64,12 +64,28 @@ std::uint64_t current_thread_id() {
     return win32::GetCurrentThreadId();
 }
 
+namespace {
+
+using SetThreadDescriptionCall = long(__stdcall*)(win32::Handle thread, const wchar_t* description);
+
+// Looked up rather than imported: systems before Windows 10 version 1607 lack the call, and an
+// import of it would keep the programs from starting there at all.
+SetThreadDescriptionCall set_thread_description() {
+    const win32::Module kernel = win32::GetModuleHandleW(L"kernel32.dll");
+    if (kernel == nullptr) return nullptr;
+    return reinterpret_cast<SetThreadDescriptionCall>(win32::GetProcAddress(kernel, "SetThreadDescription"));
+}
+
+}  // namespace
+
 void name_current_thread(std::string_view name) {
+    static const SetThreadDescriptionCall describe = set_thread_description();
+    if (describe == nullptr) return;
     // A name is a courtesy to debuggers: with memory short, the thread goes unnamed.
     try {
         const std::u16string utf16 = utf16_from_utf8(name);
         const std::wstring wide(utf16.begin(), utf16.end());
-        (void)win32::SetThreadDescription(win32::GetCurrentThread(), wide.c_str());
+        (void)describe(win32::GetCurrentThread(), wide.c_str());
     } catch (const std::bad_alloc&) {
     }
 }

@@ -8,8 +8,11 @@
 namespace platform::win32 {
 
 using Handle = void*;
+using Module = void*;
 using Dword = unsigned long;
 using Bool = int;
+// What GetProcAddress gives: any procedure, to be cast to its own type before it is called.
+using AnyProcedure = void (*)();
 
 struct Coord {
     short x;
@@ -45,7 +48,8 @@ __declspec(dllimport) Bool
     __stdcall GetFileInformationByHandleEx(Handle file, int info_class, void* info, Dword size);
 __declspec(dllimport) Dword __stdcall GetCurrentThreadId();
 __declspec(dllimport) Handle __stdcall GetCurrentThread();
-__declspec(dllimport) long __stdcall SetThreadDescription(Handle thread, const wchar_t* description);
+__declspec(dllimport) Module __stdcall GetModuleHandleW(const wchar_t* name);
+__declspec(dllimport) AnyProcedure __stdcall GetProcAddress(Module module, const char* name);
 __declspec(dllimport) Dword __stdcall WaitForSingleObject(Handle object, Dword milliseconds);
 __declspec(dllimport) Bool __stdcall CloseHandle(Handle object);
 __declspec(dllimport) Dword __stdcall GetActiveProcessorCount(unsigned short group);

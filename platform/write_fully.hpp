@@ -3,11 +3,12 @@
 
 #include <string_view>
 
+#include "platform/error.hpp"
+
 namespace platform {
 
-// Writes all of `bytes` to descriptor `fd`, going on after short and interrupted writes.
-// Returns 0, or the system's error number of the write that failed. Allocates nothing, so a
-// signal handler may call it.
-[[nodiscard]] int write_fully(int fd, std::string_view bytes);
+// Writes all of `bytes` to descriptor `fd`, going on after short and interrupted writes; the
+// Error is that of the write that failed. Allocates nothing, so a signal handler may call it.
+Status write_fully(int fd, std::string_view bytes);
 
 }  // namespace platform

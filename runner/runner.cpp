@@ -183,15 +183,10 @@ bool write_program_documents(std::span<const FixedDocument> documents) {
     for (const FixedDocument& fixed : documents) {
         const ProgramDocument& document = fixed.document;
         auto opened = platform::DocumentFile::open(fixed.fixed_path);
-        platform::FileError error;
-        if (auto* refusal = std::get_if<std::string>(&opened)) {
-            error = std::move(*refusal);
-        } else {
-            error = std::get<platform::DocumentFile>(opened).finish(document.contents());
-        }
-        if (error) {
-            (void)write_all(
-                2, "error: cannot write " + document.what + " to " + document.path + ": " + *error + "\n");
+        const platform::Status done = opened ? opened->finish(document.contents()) : opened.error();
+        if (!done) {
+            (void)write_all(2, "error: cannot write " + document.what + " to " + document.path + ": " +
+                                   done.error().system_text() + "\n");
             written = false;
         }
     }
@@ -224,7 +219,9 @@ void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv,
     }
     // Known before anything is written, whatever the format: a report that cannot reach
     // standard output must not run the checks and then claim success.
-    if (auto closed = platform::standard_output_writable()) io_error_stop(IoError{std::move(*closed)});
+    if (const platform::Status writable = platform::standard_output_writable(); !writable) {
+        io_error_stop(IoError{writable.error().system_text()});
+    }
     const RunSettings& settings = std::get<RunSettings>(outcome);
     // Before any of them is opened: one output must not overwrite or delete another.
     if (const std::optional<std::string> refusal = shared_output_refusal(settings, program_outputs)) {

@@ -31,9 +31,9 @@ std::string result_text(const CompletedCheck& check) {
 }  // namespace
 
 std::variant<std::unique_ptr<LogFile>, IoError> LogFile::create(const std::string& path) {
-    auto created = platform::create_log_file(path);
-    if (auto* error = std::get_if<std::string>(&created)) return IoError{std::move(*error)};
-    return std::unique_ptr<LogFile>(new LogFile(std::get<int>(created)));
+    const platform::Result<int> created = platform::create_log_file(path);
+    if (!created) return IoError{created.error().system_text()};
+    return std::unique_ptr<LogFile>(new LogFile(*created));
 }
 
 LogFile::~LogFile() {

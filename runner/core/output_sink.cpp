@@ -1,6 +1,5 @@
 #include "runner/core/output_sink.hpp"
 
-#include <cstring>
 #include <mutex>
 
 #include "platform/write_fully.hpp"
@@ -22,7 +21,9 @@ std::mutex* stream_lock(int fd) {
 IoStatus write_all(int fd, std::string_view bytes) {
     std::unique_lock<std::mutex> lock;
     if (std::mutex* const stream = stream_lock(fd)) lock = std::unique_lock(*stream);
-    if (const int error = platform::write_fully(fd, bytes)) return IoError{std::strerror(error)};
+    if (const platform::Status written = platform::write_fully(fd, bytes); !written) {
+        return IoError{written.error().system_text()};
+    }
     return {};
 }
 

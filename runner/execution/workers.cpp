@@ -176,14 +176,15 @@ std::optional<platform::ThreadHandle> start_check(const CheckDescriptor& check,
                               std::nullopt,
                               {}}});
     auto task = std::make_unique<WorkerTask>(WorkerTask{check, options, channel, std::move(parcel)});
-    platform::ThreadStart started =
+    const platform::Result<platform::ThreadHandle> started =
         platform::start_thread(worker_main, task.get(), stack.size(), &stack.kept());
-    if (started.thread) {
+    if (started) {
         (void)task.release();  // the worker owns it now
-        return started.thread;
+        return *started;
     }
-    if (!started.out_of_threads) {
-        throw Failure("failed to spawn thread to run test: " + started.refusal, runner_location());
+    if (!started.error().out_of_resources()) {
+        throw Failure("failed to spawn thread to run test: " + started.error().system_text(),
+                      runner_location());
     }
     // Out of threads: run it here; its failure report then names this thread.
     channel->send({slot, run_check(check, options)});

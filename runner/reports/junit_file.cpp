@@ -7,9 +7,9 @@ namespace runner {
 std::variant<std::unique_ptr<JunitFileReport>, IoError> JunitFileReport::open(const std::string& path,
                                                                               bool show_output) {
     auto opened = platform::DocumentFile::open(path);
-    if (auto* error = std::get_if<std::string>(&opened)) return IoError{path + ": " + *error};
+    if (!opened) return IoError{path + ": " + opened.error().system_text()};
     return std::unique_ptr<JunitFileReport>(
-        new JunitFileReport(path, std::move(std::get<platform::DocumentFile>(opened)), show_output));
+        new JunitFileReport(path, std::move(opened).value(), show_output));
 }
 
 IoStatus JunitFileReport::run_started(const RunStart& start) {
@@ -38,7 +38,9 @@ IoStatus JunitFileReport::check_finished(const CompletedCheck& check, const RunS
 std::variant<bool, IoError> JunitFileReport::run_finished(const RunState& state) {
     const std::variant<bool, IoError> verdict = junit_.run_finished(state);
     if (std::holds_alternative<IoError>(verdict)) return verdict;
-    if (auto error = file_.finish(document_.text())) return IoError{path_ + ": " + *error};
+    if (const platform::Status done = file_.finish(document_.text()); !done) {
+        return IoError{path_ + ": " + done.error().system_text()};
+    }
     return verdict;
 }
 

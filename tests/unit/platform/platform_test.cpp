@@ -76,9 +76,9 @@ void record_id(void* out) {
 
 TEST(Threads, StartedThreadRunsWithItsOwnIdAndIsJoined) {
     std::uint64_t seen = 0;
-    const ThreadStart started = start_thread(record_id, &seen, 1);  // raised to the system's minimum
-    ASSERT_TRUE(started.thread) << started.refusal;
-    join_thread(*started.thread);
+    const Result<ThreadHandle> started = start_thread(record_id, &seen, 1);  // raised to the system's minimum
+    ASSERT_TRUE(started) << started.error().text();
+    join_thread(*started);
     EXPECT_NE(seen, 0u);
     EXPECT_NE(seen, current_thread_id());
     EXPECT_GE(available_processors(), 1u);
@@ -97,15 +97,15 @@ TEST(Threads, KeptStackServesTheNextThreadButNeverTwoAtOnce) {
     std::uintptr_t first = 0;
     std::uintptr_t second = 0;
     std::uintptr_t third = 0;
-    const ThreadStart one = start_thread(record_stack_place, &first, size, &stacks);
-    const ThreadStart two = start_thread(record_stack_place, &second, size, &stacks);
-    ASSERT_TRUE(one.thread && two.thread);
-    join_thread(*one.thread, &stacks);
-    join_thread(*two.thread, &stacks);
+    const Result<ThreadHandle> one = start_thread(record_stack_place, &first, size, &stacks);
+    const Result<ThreadHandle> two = start_thread(record_stack_place, &second, size, &stacks);
+    ASSERT_TRUE(one && two);
+    join_thread(*one, &stacks);
+    join_thread(*two, &stacks);
     EXPECT_FALSE(same_stack(first, second));
-    const ThreadStart three = start_thread(record_stack_place, &third, size, &stacks);
-    ASSERT_TRUE(three.thread);
-    join_thread(*three.thread, &stacks);
+    const Result<ThreadHandle> three = start_thread(record_stack_place, &third, size, &stacks);
+    ASSERT_TRUE(three);
+    join_thread(*three, &stacks);
 #if !defined(_WIN32) && !defined(__SANITIZE_THREAD__)  // there the system makes every stack
     EXPECT_TRUE(same_stack(third, first) || same_stack(third, second));
 #endif
