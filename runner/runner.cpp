@@ -1,7 +1,5 @@
 #include "runner/runner.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -213,7 +211,7 @@ void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv,
         text::decode_lossy(process_arguments.empty() ? "cli_parse" : process_arguments[0]);
     OptionsOutcome outcome = parse_runner_options(arguments, program_name, env);
     // The report goes to fd 1 directly: std::cout is routed to the checks' captures.
-    FdSink out(STDOUT_FILENO);
+    FdSink out(1);
     if (const auto* help = std::get_if<HelpShown>(&outcome)) {
         if (IoStatus error = out.write(help->text)) io_error_stop(*error);
         return;
