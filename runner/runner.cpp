@@ -21,6 +21,8 @@
 #include "runner/execution/farm_markers.hpp"
 #include "runner/execution/fatal_report.hpp"
 #include "runner/execution/run.hpp"
+#include "runner/execution/thread_identity.hpp"
+#include "runner/execution/uncaptured_output.hpp"
 #include "runner/execution/workers.hpp"
 #include "runner/formatter_factory.hpp"
 #include "runner/options/environment.hpp"

@@ -17,6 +17,8 @@
 #include "runner/execution/failure_report.hpp"
 #include "runner/execution/fatal_report.hpp"
 #include "runner/execution/judge.hpp"
+#include "runner/execution/thread_identity.hpp"
+#include "runner/execution/uncaptured_output.hpp"
 
 namespace runner {
 
