@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fatal_signals.hpp"
+#include "platform/signal_stack.hpp"
 
 namespace runner {
 

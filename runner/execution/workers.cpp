@@ -10,7 +10,6 @@
 #include <typeinfo>
 #include <utility>
 
-#include "platform/fatal_signals.hpp"
 #include "platform/threads.hpp"
 #include "runner/execution/bencher.hpp"
 #include "runner/execution/capture.hpp"
@@ -90,8 +89,7 @@ void name_this_thread(std::string_view name) {
 
 void worker_main(void* raw) {
     const std::unique_ptr<WorkerTask> task(static_cast<WorkerTask*>(raw));
-    // First, so that even a stack too small for the check can be reported.
-    const platform::AlternateSignalStack signal_stack;
+    // platform::start_thread has given the worker an alternate signal stack already.
     name_this_thread(task->check.name);
     try {
         task->parcel.front().check = run_check(task->check, task->options);
