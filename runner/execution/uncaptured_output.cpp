@@ -18,8 +18,8 @@ struct PendingOutput {
     std::string bytes;
 };
 
-// Where a signal handler finds the calling thread's pending output: a plain pointer, trivially
-// destructible like the capture's.
+// Where a signal handler finds the calling thread's pending output: a plain pointer, so the
+// thread-local state stays trivially destructible.
 thread_local PendingOutput* thread_pending = nullptr;
 
 // Every thread's pending output (see the header).
