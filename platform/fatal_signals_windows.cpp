@@ -9,7 +9,4 @@ void call_in_forked_child(void (*)()) {}
 
 void call_at_quick_exit(void (*)()) {}
 
-AlternateSignalStack::AlternateSignalStack() = default;
-AlternateSignalStack::~AlternateSignalStack() = default;
-
 }  // namespace platform

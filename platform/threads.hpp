@@ -55,7 +55,8 @@ std::size_t minimum_stack_size();
 
 // Runs `entry(argument)` on a new thread whose stack holds at least `stack_size` bytes
 // (raised to the system's minimum). With `stacks`, the stack may be one kept there, and the
-// thread is then joined with the same keeper. When the system refuses, the Error is
+// thread is then joined with the same keeper. The thread has an alternate signal stack (see
+// signal_stack.hpp) while `entry` runs. When the system refuses, the Error is
 // out_of_resources() if it has no thread (or no memory for a stack) to spare right now.
 Result<ThreadHandle> start_thread(void (*entry)(void*), void* argument, std::size_t stack_size,
                                   ThreadStacks* stacks = nullptr);

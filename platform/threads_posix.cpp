@@ -11,7 +11,7 @@
 #include <memory>
 #include <new>
 
-#include "platform/fatal_signals.hpp"
+#include "platform/signal_stack.hpp"
 
 namespace platform {
 namespace {
@@ -65,11 +65,14 @@ struct Start {
 void* trampoline(void* raw) {
     const Start start = *static_cast<Start*>(raw);
     delete static_cast<Start*>(raw);
-    if (start.stack.memory != nullptr) {
-        adopt_thread_stacks(stack_low(start.stack), start.stack.bytes, alternate_stack(start.stack));
+    {
+        // First, so that even a stack too small for the entry can be reported.
+        const AlternateSignalStack signal_stack =
+            start.stack.memory != nullptr ? AlternateSignalStack(stack_low(start.stack), start.stack.bytes,
+                                                                 alternate_stack(start.stack))
+                                          : AlternateSignalStack();
+        start.entry(start.argument);
     }
-    start.entry(start.argument);
-    if (start.stack.memory != nullptr) leave_thread_stacks();
     return nullptr;
 }
 
@@ -86,16 +89,10 @@ void give_back(ThreadStacks* stacks, const OwnStack& stack) {
 }
 
 // Only sizes that the thread library keeps exactly (whole pages) get a stack of this layer,
-// so a thread's usable stack and its reported size are the same either way. The thread
-// sanitizer enlarges the stacks the library makes for its own records and cannot enlarge one
-// given to it, so under it the library makes them all.
+// so a thread's usable stack and its reported size are the same either way.
 bool own_stack_fits(std::size_t bytes) {
-#if defined(__SANITIZE_THREAD__)
-    (void)bytes;
-    return false;
-#else
-    return bytes % page_size() == 0 && bytes <= SIZE_MAX - 2 * page_size() - alternate_signal_stack_size();
-#endif
+    return own_thread_stacks_allowed() && bytes % page_size() == 0 &&
+           bytes <= SIZE_MAX - 2 * page_size() - alternate_signal_stack_size();
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "runner/runner.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +21,8 @@
 #include "runner/execution/farm_markers.hpp"
 #include "runner/execution/fatal_report.hpp"
 #include "runner/execution/run.hpp"
+#include "runner/execution/thread_identity.hpp"
+#include "runner/execution/uncaptured_output.hpp"
 #include "runner/execution/workers.hpp"
 #include "runner/formatter_factory.hpp"
 #include "runner/options/environment_reading.hpp"
@@ -46,6 +46,9 @@ static_assert(backtrace_hint.find(variable_spec(Variable::Backtrace).name) != st
 // the run placed for its orderly end, the test farm's marker, is cleared on the way.
 struct RunEnd {
     int status;
+    // False when the run is refused because two outputs share a file: the program's documents
+    // are then not written either, or one could overwrite another output.
+    bool write_documents = true;
 };
 
 // Everything written is flushed; no static destructors run, since abandoned workers may still.
@@ -113,41 +116,6 @@ void add_log(const RunSettings& settings, std::vector<std::unique_ptr<ReportForm
     outputs.push_back(std::move(std::get<std::unique_ptr<console::LogFile>>(created)));
 }
 
-void list(std::span<const CheckDescriptor> registry, const RunSettings& settings, OutputSink& out) {
-    std::vector<std::unique_ptr<ReportFormatter>> outputs;
-    outputs.push_back(make_listing_formatter(out, settings, longest_name(registry)));
-    add_log(settings, outputs);
-    ReportFanOut listing(std::move(outputs));
-    if (IoStatus error = list_checks(registry, settings, listing)) io_error_stop(*error);
-}
-
-// The outputs are opened in the order their failures are reported: the JUnit file, then the
-// log file. Each result is logged before the console shows it.
-void run(std::span<const CheckDescriptor> registry, const RunSettings& settings, std::size_t workers,
-         OutputSink& out, const EnvLookup& env, CheckHook* hook) {
-    std::unique_ptr<ReportFormatter> console =
-        make_run_formatter(out, settings, longest_name(registry), workers > 1, read_colour_environment(env));
-    std::unique_ptr<ReportFormatter> junit;
-    if (settings.junit_file) {
-        auto opened = JunitFileReport::open(*settings.junit_file, settings.show_output);
-        if (const auto* error = std::get_if<IoError>(&opened)) io_error_stop(*error);
-        junit = std::move(std::get<std::unique_ptr<JunitFileReport>>(opened));
-    }
-    std::vector<std::unique_ptr<ReportFormatter>> outputs;
-    add_log(settings, outputs);
-    outputs.push_back(std::move(console));
-    if (junit) outputs.push_back(std::move(junit));
-    ReportFanOut report(std::move(outputs));
-    // Settled before the first worker starts; reading it before the run starts changes nothing
-    // that can be seen, and no worker reads the environment.
-    WorkerStack stack(read_worker_stack_size(env));
-    const auto verdict = run_checks(registry, settings, workers, stack, report, hook);
-    if (const auto* error = std::get_if<IoError>(&verdict)) {
-        io_error_stop(*error);
-    }
-    if (!std::get<bool>(verdict)) throw RunEnd{failed_run_status};
-}
-
 PrematureExitMarker place_farm_markers(const RunSettings& settings) {
     if (IoStatus error = touch_shard_status_file(settings)) io_error_stop(*error);
     auto placed = PrematureExitMarker::place(settings);
@@ -155,12 +123,175 @@ PrematureExitMarker place_farm_markers(const RunSettings& settings) {
     return std::move(std::get<PrematureExitMarker>(placed));
 }
 
-// Called in a catch block: reports what ended the run there, and gives the status to end with.
-int status_of_current_exception() {
+// The start of a run is a chain of phases: each takes what the one before produced, and each
+// result can only be made by its own phase (its constructor is private, the phase a friend), so
+// a step cannot be placed before what it needs.
+// A phase that stops the run throws RunEnd (or a failure); the ending is run_registry's.
+//
+//     accept_run -> AcceptedRun -> prepare_run -> PreparedRun -> open_outputs -> OpenedRun
+//                -> run_or_list
+
+class AcceptedRun;
+class PreparedRun;
+class OpenedRun;
+std::optional<AcceptedRun> accept_run(std::span<const CheckDescriptor> registry, int argc, char** argv,
+                                      std::span<const ProgramOutput> program_outputs, OutputSink& out);
+PreparedRun prepare_run(AcceptedRun accepted);
+OpenedRun open_outputs(PreparedRun prepared, std::span<const CheckDescriptor> registry, OutputSink& out);
+void run_or_list(OpenedRun opened, std::span<const CheckDescriptor> registry, CheckHook* hook);
+
+// The command line and the environment, accepted: the settings of a run that may go on, known
+// not to write one output over another.
+class AcceptedRun {
+public:
+    const EnvLookup& env() const { return env_; }
+    const RunSettings& settings() const { return settings_; }
+
+private:
+    AcceptedRun(EnvLookup env, RunSettings settings) : env_(std::move(env)), settings_(std::move(settings)) {}
+    friend std::optional<AcceptedRun> accept_run(std::span<const CheckDescriptor>, int, char**,
+                                                 std::span<const ProgramOutput>, OutputSink&);
+
+    EnvLookup env_;
+    RunSettings settings_;
+};
+
+// The test farm's markers placed and the number of workers settled; the premature-exit marker
+// goes when the run's scope is left in order.
+class PreparedRun {
+public:
+    const AcceptedRun& accepted() const { return accepted_; }
+    std::size_t workers() const { return workers_; }
+
+private:
+    PreparedRun(AcceptedRun accepted, PrematureExitMarker marker, std::size_t workers)
+        : accepted_(std::move(accepted)), marker_(std::move(marker)), workers_(workers) {}
+    friend PreparedRun prepare_run(AcceptedRun);
+
+    AcceptedRun accepted_;
+    PrematureExitMarker marker_;
+    std::size_t workers_;
+};
+
+// Every output of the run or the listing opened, as the one report they are written through.
+class OpenedRun {
+public:
+    const PreparedRun& prepared() const { return prepared_; }
+    ReportFormatter& report() { return report_; }
+
+private:
+    OpenedRun(PreparedRun prepared, ReportFanOut report)
+        : prepared_(std::move(prepared)), report_(std::move(report)) {}
+    friend OpenedRun open_outputs(PreparedRun, std::span<const CheckDescriptor>, OutputSink&);
+
+    PreparedRun prepared_;
+    ReportFanOut report_;
+};
+
+// Empty when the run ends here without failing: help was asked for and shown.
+std::optional<AcceptedRun> accept_run(std::span<const CheckDescriptor> registry, int argc, char** argv,
+                                      std::span<const ProgramOutput> program_outputs, OutputSink& out) {
+    EnvLookup env = process_environment();
+    // Settled before anything can fail, and before any worker exists: workers write failure
+    // reports but never read the environment.
+    set_backtrace_requested(backtrace_requested_by(env));
+    const std::vector<std::string> process_arguments = platform::program_arguments(argc, argv);
+    const std::vector<std::string> arguments = collect_arguments(process_arguments);
+    refuse_unknown_bodies(registry);
+    // Shown in the help, where bytes that are not UTF-8 would reach the reader's terminal raw.
+    const std::string program_name =
+        text::decode_lossy(process_arguments.empty() ? "cli_parse" : process_arguments[0]);
+    OptionsOutcome outcome = parse_runner_options(arguments, program_name, env);
+    if (const auto* help = std::get_if<HelpShown>(&outcome)) {
+        if (IoStatus error = out.write(help->text)) io_error_stop(*error);
+        return std::nullopt;
+    }
+    if (const auto* refusal = std::get_if<OptionError>(&outcome)) {
+        (void)write_all(2, "error: " + refusal->message + "\n");
+        throw RunEnd{failed_run_status};
+    }
+    // Known before anything is written, whatever the format: a report that cannot reach
+    // standard output must not run the checks and then claim success.
+    if (const platform::Status writable = platform::standard_output_writable(); !writable) {
+        io_error_stop(IoError{writable.error().system_text()});
+    }
+    RunSettings& settings = std::get<RunSettings>(outcome);
+    // Before any of them is opened: one output must not overwrite or delete another.
+    if (const std::optional<std::string> refusal = shared_output_refusal(settings, program_outputs)) {
+        (void)write_all(2, "error: " + *refusal + "\n");
+        throw RunEnd{failed_run_status, false};
+    }
+    return AcceptedRun(std::move(env), std::move(settings));
+}
+
+PreparedRun prepare_run(AcceptedRun accepted) {
+    const RunSettings& settings = accepted.settings();
+    PrematureExitMarker marker = place_farm_markers(settings);
+    // Settled before anything reaches standard output, so an unusable CHECK_THREADS stops the
+    // runner with nothing half-written.
+    const std::size_t workers =
+        settings.list ? 1 : worker_count(settings, read_thread_count(accepted.env(), settings));
+    return PreparedRun(std::move(accepted), std::move(marker), workers);
+}
+
+// The outputs are opened in the order their failures are reported: for a run the JUnit file,
+// then the log file. Each result is logged before the console shows it.
+OpenedRun open_outputs(PreparedRun prepared, std::span<const CheckDescriptor> registry, OutputSink& out) {
+    const RunSettings& settings = prepared.accepted().settings();
+    write_logfile_warning(settings, out);
+    std::vector<std::unique_ptr<ReportFormatter>> outputs;
+    if (settings.list) {
+        outputs.push_back(make_listing_formatter(out, settings, longest_name(registry)));
+        add_log(settings, outputs);
+        return OpenedRun(std::move(prepared), ReportFanOut(std::move(outputs)));
+    }
+    std::unique_ptr<ReportFormatter> console =
+        make_run_formatter(out, settings, longest_name(registry), prepared.workers() > 1,
+                           read_colour_environment(prepared.accepted().env()));
+    std::unique_ptr<ReportFormatter> junit;
+    if (settings.junit_file) {
+        auto opened = JunitFileReport::open(*settings.junit_file, settings.show_output);
+        if (const auto* error = std::get_if<IoError>(&opened)) io_error_stop(*error);
+        junit = std::move(std::get<std::unique_ptr<JunitFileReport>>(opened));
+    }
+    add_log(settings, outputs);
+    outputs.push_back(std::move(console));
+    if (junit) outputs.push_back(std::move(junit));
+    return OpenedRun(std::move(prepared), ReportFanOut(std::move(outputs)));
+}
+
+void run_or_list(OpenedRun opened, std::span<const CheckDescriptor> registry, CheckHook* hook) {
+    const PreparedRun& prepared = opened.prepared();
+    const RunSettings& settings = prepared.accepted().settings();
+    if (settings.list) {
+        if (IoStatus error = list_checks(registry, settings, opened.report())) io_error_stop(*error);
+        return;
+    }
+    // Settled before the first worker starts; reading it before the run starts changes nothing
+    // that can be seen, and no worker reads the environment.
+    WorkerStack stack(read_worker_stack_size(prepared.accepted().env()));
+    const auto verdict = run_checks(registry, settings, prepared.workers(), stack, opened.report(), hook);
+    if (const auto* error = std::get_if<IoError>(&verdict)) {
+        io_error_stop(*error);
+    }
+    if (!std::get<bool>(verdict)) throw RunEnd{failed_run_status};
+}
+
+void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv,
+               std::span<const ProgramOutput> program_outputs, CheckHook* hook) {
+    // The report goes to fd 1 directly: std::cout is routed to the checks' captures.
+    FdSink out(1);
+    std::optional<AcceptedRun> accepted = accept_run(registry, argc, argv, program_outputs, out);
+    if (!accepted) return;
+    run_or_list(open_outputs(prepare_run(std::move(*accepted)), registry, out), registry, hook);
+}
+
+// Called in a catch block: reports what ended the run there, and gives how the run ends.
+RunEnd end_of_current_exception() {
     try {
         throw;
     } catch (const RunEnd& end) {
-        return end.status;
+        return end;
     } catch (const Failure& failure) {
         report_failure(failure.where(), failure.message());
     } catch (const std::exception& error) {
@@ -168,7 +299,7 @@ int status_of_current_exception() {
     } catch (...) {
         report_failure(runner_location(), "the runner stopped on a failure that is not a text");
     }
-    return failed_run_status;
+    return RunEnd{failed_run_status};
 }
 
 // The program's documents as the run started: each path fixed in the start folder.
@@ -193,52 +324,18 @@ bool write_program_documents(std::span<const FixedDocument> documents) {
     return written;
 }
 
-// `outputs_clash` is set when the run is refused because two outputs share a file.
-void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv,
-               std::span<const ProgramOutput> program_outputs, bool& outputs_clash, CheckHook* hook) {
-    const EnvLookup env = process_environment();
-    // Settled before anything can fail, and before any worker exists: workers write failure
-    // reports but never read the environment.
-    set_backtrace_requested(backtrace_requested_by(env));
-    const std::vector<std::string> process_arguments = platform::program_arguments(argc, argv);
-    const std::vector<std::string> arguments = collect_arguments(process_arguments);
-    refuse_unknown_bodies(registry);
-    // Shown in the help, where bytes that are not UTF-8 would reach the reader's terminal raw.
-    const std::string program_name =
-        text::decode_lossy(process_arguments.empty() ? "cli_parse" : process_arguments[0]);
-    OptionsOutcome outcome = parse_runner_options(arguments, program_name, env);
-    // The report goes to fd 1 directly: std::cout is routed to the checks' captures.
-    FdSink out(STDOUT_FILENO);
-    if (const auto* help = std::get_if<HelpShown>(&outcome)) {
-        if (IoStatus error = out.write(help->text)) io_error_stop(*error);
-        return;
+// The last phase, however the run ended: the program's documents, then the process's end.
+void end_run(RunEnd end, std::span<const FixedDocument> documents) {
+    if (end.write_documents) {
+        try {
+            if (!write_program_documents(documents)) end.status = failed_run_status;
+        } catch (...) {
+            (void)end_of_current_exception();
+            end.status = failed_run_status;
+        }
     }
-    if (const auto* refusal = std::get_if<OptionError>(&outcome)) {
-        (void)write_all(2, "error: " + refusal->message + "\n");
-        throw RunEnd{failed_run_status};
-    }
-    // Known before anything is written, whatever the format: a report that cannot reach
-    // standard output must not run the checks and then claim success.
-    if (const platform::Status writable = platform::standard_output_writable(); !writable) {
-        io_error_stop(IoError{writable.error().system_text()});
-    }
-    const RunSettings& settings = std::get<RunSettings>(outcome);
-    // Before any of them is opened: one output must not overwrite or delete another.
-    if (const std::optional<std::string> refusal = shared_output_refusal(settings, program_outputs)) {
-        outputs_clash = true;
-        (void)write_all(2, "error: " + *refusal + "\n");
-        throw RunEnd{failed_run_status};
-    }
-    const PrematureExitMarker marker = place_farm_markers(settings);
-    // Settled before anything reaches standard output, so an unusable CHECK_THREADS stops the
-    // runner with nothing half-written.
-    const std::size_t workers = settings.list ? 1 : worker_count(settings, read_thread_count(env, settings));
-    write_logfile_warning(settings, out);
-    if (settings.list) {
-        list(registry, settings, out);
-        return;
-    }
-    run(registry, settings, workers, out, env, hook);
+    if (end.status != 0) end_process(end.status);
+    flush_uncaptured_output(UncapturedScope::AllThreads);
 }
 
 }  // namespace
@@ -262,23 +359,13 @@ void run_registry(std::span<const CheckDescriptor> registry, int argc, char** ar
         fixed_documents.push_back({document, platform::fixed_path(document.path)});
         program_outputs.push_back({document.variable, document.path});
     }
-    int status = 0;
-    bool outputs_clash = false;
+    RunEnd end{0};
     try {
-        run_entry(registry, argc, argv, program_outputs, outputs_clash, hook);
+        run_entry(registry, argc, argv, program_outputs, hook);
     } catch (...) {
-        status = status_of_current_exception();
+        end = end_of_current_exception();
     }
-    if (!outputs_clash) {
-        try {
-            if (!write_program_documents(fixed_documents)) status = failed_run_status;
-        } catch (...) {
-            (void)status_of_current_exception();
-            status = failed_run_status;
-        }
-    }
-    if (status != 0) end_process(status);
-    flush_uncaptured_output(UncapturedScope::AllThreads);
+    end_run(end, fixed_documents);
 }
 
 }  // namespace runner

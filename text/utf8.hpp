@@ -1,12 +1,20 @@
 // UTF-8 helpers shared by the engine, the model rendering and the runner.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace text {
 
 bool is_valid_utf8(std::string_view bytes);
+
+// Bytes of the sequence that `lead` starts, as its high bits announce: 1 for ASCII, 2 to 4 for a
+// lead byte (0xF0 and above: 4), 0 for a continuation byte. Whether the sequence is valid is
+// is_valid_utf8's to say.
+constexpr std::size_t utf8_sequence_length(unsigned char lead) {
+    return lead < 0x80 ? 1 : lead < 0xC0 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
 
 // Every invalid sequence replaced by U+FFFD, as a reader of lossy output expects.
 std::string decode_lossy(std::string_view bytes);

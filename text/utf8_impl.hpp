@@ -7,7 +7,10 @@ void for_each_code_point(std::string_view utf8, Visit&& visit) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        // Only valid text has a meaning here; a stray continuation byte is read as a two-byte
+        // lead so that the walk still moves on.
+        const std::size_t announced = utf8_sequence_length(lead);
+        const std::size_t length = announced == 0 ? 2 : announced;
         char32_t code_point = length == 1   ? lead
                               : length == 2 ? lead & 0x1F
                               : length == 3 ? lead & 0x0F

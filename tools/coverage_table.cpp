@@ -39,7 +39,7 @@ void append_hex(std::string& out, std::string_view prefix, std::uint32_t value, 
 // The length of the well-formed UTF-8 sequence at the start of `bytes`, or 0.
 std::size_t sequence_length(std::string_view bytes) {
     const auto lead = static_cast<unsigned char>(bytes.front());
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::size_t length = text::utf8_sequence_length(lead);
     if (length == 0 || length > bytes.size()) return 0;
     return text::is_valid_utf8(bytes.substr(0, length)) ? length : 0;
 }

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <variant>
 
-#include "runner/core/report_formatter.hpp"
+#include "runner/core/quiet_report.hpp"
 
 namespace runner::console {
 
-class LogFile final : public ReportFormatter {
+class LogFile final : public QuietReport {
 public:
     // Creates the file, truncating an existing one.
     [[nodiscard]] static std::variant<std::unique_ptr<LogFile>, IoError> create(const std::string& path);
@@ -21,15 +21,9 @@ public:
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
-    IoStatus run_started(const RunStart&) override { return {}; }
-    IoStatus check_started(const CheckDescriptor&) override { return {}; }
-    IoStatus check_timed_out(const CheckDescriptor&) override { return {}; }
     IoStatus check_finished(const CompletedCheck& check, const RunState& state) override;
-    [[nodiscard]] std::variant<bool, IoError> run_finished(const RunState&) override { return true; }
-    IoStatus discovery_started() override { return {}; }
     // "test name" or "benchmark name"
     IoStatus check_discovered(const CheckDescriptor& check, std::string_view kind_word) override;
-    IoStatus discovery_finished(const DiscoveryCounts&) override { return {}; }
 
 private:
     [[nodiscard]] IoStatus write_line(std::string_view line);

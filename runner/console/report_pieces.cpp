@@ -1,7 +1,7 @@
 #include "runner/console/report_pieces.hpp"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 #include "text/utf8.hpp"
 
@@ -71,9 +71,10 @@ std::string timeout_text(const CheckDescriptor& check) {
 
 std::string seconds_text(std::chrono::nanoseconds duration, int decimals) {
     const double seconds = std::chrono::duration<double>(duration).count();
+    // to_chars, unlike printf, writes '.' whatever the process's locale.
     char text[64];
-    std::snprintf(text, sizeof text, "%.*fs", decimals, seconds);
-    return text;
+    const auto written = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed, decimals);
+    return std::string(text, written.ptr) + "s";
 }
 
 std::string bench_summary_text(const BenchSummary& summary) {

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fatal_signals.hpp"
+#include "platform/signal_stack.hpp"
 
 namespace runner {
 
@@ -80,11 +80,6 @@ void show_capture_on_fatal_end();
 // In the child of a fork: the child's output is its own, not the check's it was forked from, and
 // what the parent's threads held stays the parent's; a termination ends it without the runner.
 void leave_streams_to_forked_child();
-
-// Uncaptured standard output waits per thread for a line's end or a buffer's worth; this hands on
-// what waits, the calling thread's (when its check ends) or every thread's (when the run ends).
-enum class UncapturedScope { ThisThread, AllThreads };
-void flush_uncaptured_output(UncapturedScope scope);
 
 // Bytes for file descriptor `fd` (1 or 2): into the calling thread's capture when it has one,
 // otherwise written to the descriptor in one piece.

@@ -7,8 +7,8 @@
 
 #include "platform/farm_files.hpp"
 #include "platform/write_fully.hpp"
+#include "runner/core/run_settings.hpp"
 #include "runner/execution/capture.hpp"
-#include "runner/execution/workers.hpp"
 
 namespace runner {
 

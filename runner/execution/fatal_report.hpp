@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/fatal_signals.hpp"
-#include "runner/execution/failure_report.hpp"
+#include "runner/execution/thread_identity.hpp"
 
 namespace runner {
 

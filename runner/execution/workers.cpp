@@ -10,13 +10,14 @@
 #include <typeinfo>
 #include <utility>
 
-#include "platform/fatal_signals.hpp"
 #include "platform/threads.hpp"
 #include "runner/execution/bencher.hpp"
 #include "runner/execution/capture.hpp"
 #include "runner/execution/failure_report.hpp"
 #include "runner/execution/fatal_report.hpp"
 #include "runner/execution/judge.hpp"
+#include "runner/execution/thread_identity.hpp"
+#include "runner/execution/uncaptured_output.hpp"
 
 namespace runner {
 
@@ -97,8 +98,7 @@ void name_this_thread(std::string_view name) {
 
 void worker_main(void* raw) {
     const std::unique_ptr<WorkerTask> task(static_cast<WorkerTask*>(raw));
-    // First, so that even a stack too small for the check can be reported.
-    const platform::AlternateSignalStack signal_stack;
+    // platform::start_thread has given the worker an alternate signal stack already.
     name_this_thread(task->check.name);
     try {
         task->parcel.front().check = run_check(task->check, task->options);

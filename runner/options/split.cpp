@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "runner/options/option_errors.hpp"
+#include "text/utf8.hpp"
 #include "text/word_shape.hpp"
 
 namespace runner {
@@ -13,7 +14,8 @@ namespace {
 // Bytes of the character that starts at `text[0]`, so a non-ASCII letter is named whole.
 std::size_t character_length(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text.front());
-    const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    // A stray continuation byte counts as one.
+    const std::size_t length = std::max<std::size_t>(text::utf8_sequence_length(lead), 1);
     return std::min(length, text.size());
 }
 

@@ -21,10 +21,6 @@ IoStatus JunitFileReport::check_started(const CheckDescriptor& check) {
     return {};
 }
 
-IoStatus JunitFileReport::check_timed_out(const CheckDescriptor&) {
-    return {};
-}
-
 IoStatus JunitFileReport::check_finished(const CompletedCheck& check, const RunState& state) {
     CompletedCheck timed = check;
     const auto started = started_.find(check.descriptor.name);
@@ -42,18 +38,6 @@ std::variant<bool, IoError> JunitFileReport::run_finished(const RunState& state)
         return IoError{path_ + ": " + done.error().system_text()};
     }
     return verdict;
-}
-
-IoStatus JunitFileReport::discovery_started() {
-    return {};
-}
-
-IoStatus JunitFileReport::check_discovered(const CheckDescriptor&, std::string_view) {
-    return {};
-}
-
-IoStatus JunitFileReport::discovery_finished(const DiscoveryCounts&) {
-    return {};
 }
 
 }  // namespace runner

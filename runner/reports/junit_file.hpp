@@ -10,7 +10,7 @@
 
 #include "platform/farm_files.hpp"
 #include "runner/core/output_sink.hpp"
-#include "runner/core/report_formatter.hpp"
+#include "runner/core/quiet_report.hpp"
 #include "runner/reports/junit_formatter.hpp"
 
 namespace runner {
@@ -19,20 +19,16 @@ namespace runner {
 // unwritable path stops the run before any check, and the document is put there whole at run
 // finish (see platform::DocumentFile); a run that dies leaves the path as it was. A check
 // without an execution time of its own is timed from its start to its result.
-class JunitFileReport final : public ReportFormatter {
+class JunitFileReport final : public QuietReport {
 public:
     [[nodiscard]] static std::variant<std::unique_ptr<JunitFileReport>, IoError> open(const std::string& path,
                                                                                       bool show_output);
 
     IoStatus run_started(const RunStart& start) override;
     IoStatus check_started(const CheckDescriptor& check) override;
-    IoStatus check_timed_out(const CheckDescriptor& check) override;
     IoStatus check_finished(const CompletedCheck& check, const RunState& state) override;
     [[nodiscard]] std::variant<bool, IoError> run_finished(const RunState& state) override;
-    // A listing has no JUnit document.
-    IoStatus discovery_started() override;
-    IoStatus check_discovered(const CheckDescriptor& check, std::string_view kind_word) override;
-    IoStatus discovery_finished(const DiscoveryCounts& counts) override;
+    // A listing has no JUnit document, so the discovery events stay quiet.
 
 private:
     JunitFileReport(std::string path, platform::DocumentFile file, bool show_output)

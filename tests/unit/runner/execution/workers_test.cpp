@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "runner/execution/capture.hpp"
-#include "runner/execution/failure_report.hpp"
+#include "runner/execution/thread_identity.hpp"
 
 namespace runner {
 namespace {
