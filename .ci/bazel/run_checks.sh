@@ -8,6 +8,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
+# The package of the check program's targets, and the fixture's.
+checks=tests
+fixture=tests
+
 bazel=(.ci/bazel/offline)
 # Frugal (.bazelrc's ci config), and with a cache that outlives this clone, since CI clones anew.
 options=(--config=ci --disk_cache="${XDG_CACHE_HOME:-$HOME/.cache}/cli_parse-bazel")
@@ -45,12 +49,12 @@ sharded_run() {
     local filter_option=()
     [[ -n $filter ]] && filter_option=(--test_filter="$filter")
     touch "$scratch/started"
-    "${bazel[@]}" test "${options[@]}" "${test_options[@]}" "${filter_option[@]}" //tests:cli_parse_test
-    "$bin/tests/cli_parse" --list ${filter:+"$filter"} | sed -n 's/: test$//p' | sort >"$scratch/expected"
+    "${bazel[@]}" test "${options[@]}" "${test_options[@]}" "${filter_option[@]}" "//$checks:cli_parse_test"
+    "$bin/$checks/cli_parse" --list ${filter:+"$filter"} | sed -n 's/: test$//p' | sort >"$scratch/expected"
     [[ -s $scratch/expected ]] || fail "the program lists no checks for filter '$filter'"
     : >"$scratch/ran"
     for shard in 1 2 3 4; do
-        checks_in "$testlogs/tests/cli_parse_test/shard_${shard}_of_4/test.xml" >"$scratch/shard"
+        checks_in "$testlogs/$checks/cli_parse_test/shard_${shard}_of_4/test.xml" >"$scratch/shard"
         [[ -s $scratch/shard || -n $filter ]] || fail "shard $shard ran no check"
         cat "$scratch/shard" >>"$scratch/ran"
     done
@@ -68,13 +72,14 @@ sharded_run parse_send
 status=0
 touch "$scratch/started"
 # Its output stays in its log: the console shows no failure report that is not one.
+label=//$fixture:runner_fixture_failing_shard_test
 "${bazel[@]}" test "${options[@]}" "${test_options[@]}" --test_output=summary \
-    --build_event_json_file="$scratch/events.json" //tests:runner_fixture_failing_shard_test || status=$?
+    --build_event_json_file="$scratch/events.json" "$label" || status=$?
 [[ $status == 3 ]] || fail "the failing fixture test ended with status $status, not 3 (tests failed)"
-failed=$(jq -r 'select(.id.testResult.label == "//tests:runner_fixture_failing_shard_test")
-                | select(.testResult.status == "FAILED") | .id.testResult.shard' "$scratch/events.json")
+failed=$(jq -r --arg label "$label" 'select(.id.testResult.label == $label)
+    | select(.testResult.status == "FAILED") | .id.testResult.shard' "$scratch/events.json")
 [[ $failed =~ ^[12]$ ]] || fail "not exactly one failing shard: '$failed'"
-document=$testlogs/tests/runner_fixture_failing_shard_test/shard_${failed}_of_2/test.xml
+document=$testlogs/$fixture/runner_fixture_failing_shard_test/shard_${failed}_of_2/test.xml
 [[ $(checks_in "$document") == fail_equality ]] || fail "$document does not hold fail_equality alone"
 [[ $(xmllint --xpath 'count(//testcase[@name="fail_equality"]/failure)' "$document") == 1 ]] ||
     fail "$document does not show fail_equality's failure"
@@ -83,8 +88,11 @@ echo "bazel step: the failing check failed shard $failed of 2, named in its test
 
 # A check that calls _exit(0): the marker stays. Bazel 4.2.3 still calls the test passed, later
 # versions fail it; the file is what tells.
-marker=$testlogs/tests/runner_fixture_premature_exit_test/test.exited_prematurely
+marker=$testlogs/$fixture/runner_fixture_premature_exit_test/test.exited_prematurely
 touch "$scratch/started"
-"${bazel[@]}" test "${options[@]}" "${test_options[@]}" //tests:runner_fixture_premature_exit_test || true
+status=0
+"${bazel[@]}" test "${options[@]}" "${test_options[@]}" "//$fixture:runner_fixture_premature_exit_test" ||
+    status=$?
+[[ $status == 0 || $status == 3 ]] || fail "the premature-exit fixture test ended with status $status"
 [[ $marker -nt $scratch/started ]] || fail "no premature-exit marker after a check called _exit(0)"
 echo "bazel step: a check's _exit(0) left the premature-exit marker"
