@@ -76,7 +76,7 @@ label=//$fixture:runner_fixture_failing_shard_test
 "${bazel[@]}" test "${options[@]}" "${test_options[@]}" --test_output=summary \
     --build_event_json_file="$scratch/events.json" "$label" || status=$?
 [[ $status == 3 ]] || fail "the failing fixture test ended with status $status, not 3 (tests failed)"
-failed=$(jq -r --arg label "$label" 'select(.id.testResult.label == $label)
+failed=$(jq -r --arg target "$label" 'select(.id.testResult.label == $target)
     | select(.testResult.status == "FAILED") | .id.testResult.shard' "$scratch/events.json")
 [[ $failed =~ ^[12]$ ]] || fail "not exactly one failing shard: '$failed'"
 document=$testlogs/$fixture/runner_fixture_failing_shard_test/shard_${failed}_of_2/test.xml
