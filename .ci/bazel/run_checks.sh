@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 # The package of the check program's targets, and the fixture's.
-checks=tests
+checks=checks
 fixture=tests
 
 bazel=(.ci/bazel/offline)
