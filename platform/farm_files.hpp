@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/error.hpp"
+#include "platform/call_error.hpp"
 
 namespace platform {
 

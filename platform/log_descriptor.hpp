@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/error.hpp"
+#include "platform/call_error.hpp"
 
 namespace platform {
 

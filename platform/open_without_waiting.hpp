@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/error.hpp"
+#include "platform/call_error.hpp"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // Standard output and error as the report needs them: never lent to a file the runner opens.
 #pragma once
 
-#include "platform/error.hpp"
+#include "platform/call_error.hpp"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/error.hpp"
+#include "platform/call_error.hpp"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/error.hpp"
+#include "platform/call_error.hpp"
 
 namespace platform {
 

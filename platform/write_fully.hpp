@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/error.hpp"
+#include "platform/call_error.hpp"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/error.hpp"
+#include "platform/call_error.hpp"
 
 namespace platform {
 

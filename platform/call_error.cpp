@@ -1,5 +1,5 @@
 // What an Error says, alike on every system.
-#include "platform/error.hpp"
+#include "platform/call_error.hpp"
 
 namespace platform {
 namespace {
