@@ -1,6 +1,6 @@
 """What every target of the project's Bazel build shares, and the test rule of a check program."""
 
-load("@rules_cc//cc:defs.bzl", "cc_test")
+load("@rules_cc//cc:defs.bzl", "cc_library", "cc_test")
 
 # The project's own code: C++20 and the full warnings, as errors (the CMake build's flags). A
 # frame larger than a guard page probes its way down, so it faults in its own thread's guard page,
@@ -13,6 +13,25 @@ COPTS = [
     "-Werror",
     "-fstack-clash-protection",
 ]
+
+def folder_library(name, deps = [], visibility = ["//:__subpackages__"]):
+    """One library folder as one cc_library: every source and header in it, with the project's flags.
+
+    New files in the folder need no change of its BUILD file.
+
+    Args:
+      name: the library's name, the folder's.
+      deps: the libraries it builds on.
+      visibility: who may depend on it.
+    """
+    cc_library(
+        name = name,
+        srcs = native.glob(["*.cpp"]),
+        hdrs = native.glob(["*.hpp"]),
+        copts = COPTS,
+        visibility = visibility,
+        deps = deps,
+    )
 
 def check_program_test(
         name,
