@@ -32,6 +32,16 @@ struct ScreenBufferInfo {
     Coord maximum_window_size;
 };
 
+// Only the parts of an exception's record that are read.
+struct ExceptionRecord {
+    Dword code;
+};
+struct ExceptionPointers {
+    ExceptionRecord* record;
+    void* context;
+};
+using ExceptionFilter = long(__stdcall*)(ExceptionPointers* exception);
+
 inline constexpr Dword std_output_handle = static_cast<Dword>(-11);
 inline constexpr Dword std_error_handle = static_cast<Dword>(-12);
 inline constexpr int file_name_info_class = 2;
@@ -59,6 +69,8 @@ __declspec(dllimport) void* __stdcall LocalFree(void* memory);
 __declspec(dllimport) Dword
     __stdcall GetEnvironmentVariableW(const wchar_t* name, wchar_t* buffer, Dword size);
 __declspec(dllimport) Dword __stdcall GetLastError();
+__declspec(dllimport) ExceptionFilter __stdcall SetUnhandledExceptionFilter(ExceptionFilter filter);
+__declspec(dllimport) Bool __stdcall SetThreadStackGuarantee(unsigned long* size);
 __declspec(dllimport) void __stdcall SetLastError(Dword error);
 // The C runtime's own.
 std::uintptr_t _beginthreadex(void* security, unsigned stack_size, unsigned(__stdcall* start)(void*),

@@ -1,10 +1,7 @@
-// A check program with synthetic checks, for the runner's end-to-end tests: checks that pass,
-// fail in each way a check can, print, are ignored, must fail, or take their time, and a
-// benchmark. With RUNNER_FIXTURE_HAZARDS set it holds instead the checks that end the process or
-// exhaust memory, which no ordinary run of the fixture should meet.
-#include <sys/wait.h>
+// A check program with synthetic checks, for the runner's end-to-end tests and the Windows comparison:
+// checks that pass, fail in each way a check can, print, are ignored, must fail, or take their time, and a
+// benchmark; with RUNNER_FIXTURE_HAZARDS set, the checks that end the process or exhaust memory instead.
 #include <unistd.h>
-
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -20,6 +17,9 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#ifndef _WIN32  // no fork there
+#include <sys/wait.h>
+#endif
 
 #include "platform/environment.hpp"
 #include "runner/execution/assertions.hpp"
@@ -225,15 +225,18 @@ BodyOutcome fails_first() {
     return "failed before the quick_exit";
 }
 
+#ifndef _WIN32  // MinGW's library has no quick_exit
 BodyOutcome quick_exit_mid_run() {
     std::quick_exit(0);
 }
+#endif
 
 // Out of the process's reach: no handler runs, so only the marker can tell.
 BodyOutcome underscore_exit_mid_run() {
     ::_exit(0);
 }
 
+#ifndef _WIN32
 // A child forked by a check ends as it would anywhere: by its exit status or its signal, with
 // nothing of the runner's said or repeated.
 BodyOutcome forks_children() {
@@ -254,6 +257,7 @@ BodyOutcome forks_children() {
     }
     return {};
 }
+#endif
 
 // Moves the process to another folder, as a check testing a program's folder handling may.
 BodyOutcome changes_folder() {
@@ -387,7 +391,9 @@ constexpr std::array hazards{
     Entry{"fatal_abort", fatal_abort},
     Entry{"fatal_null_dereference", fatal_null_dereference},
     Entry{"fatal_stack_overflow", fatal_stack_overflow},
+#ifndef _WIN32  // no fork on Windows
     Entry{"forks_children", forks_children},
+#endif
     Entry{"helper_abort", helper_abort},
     Entry{"helper_not_handed_on_aborts", helper_not_handed_on_aborts},
     Entry{"helper_stack_overflow", helper_stack_overflow},
@@ -398,7 +404,9 @@ constexpr std::array hazards{
     Entry{"oom_after_output", oom_after_output},
     Entry{"oom_while_failing", oom_while_failing},
     Entry{"quick_exit_a_fails", fails_first},
+#ifndef _WIN32
     Entry{"quick_exit_b_exits", quick_exit_mid_run},
+#endif
     // Started first, so its stack lies above the neighbours' (the system maps downwards).
     Entry{"stack_big_frame", stack_big_frame},
     Entry{"stack_neighbour_1", stack_neighbour},

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the two Linux programs that the Windows programs are compared with.
+# Builds the Linux programs that the Windows programs are compared with.
 # Usage: build_linux_reference.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -13,4 +13,4 @@ if [[ ! -f $build_dir/build.ninja ]]; then
     cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCLI_PARSE_TESTS=OFF -DCLI_PARSE_BENCH=OFF "${launcher[@]}" >/dev/null
 fi
-cmake --build "$build_dir" --target cli_parse jay-parse
+cmake --build "$build_dir" --target cli_parse jay-parse runner_fixture

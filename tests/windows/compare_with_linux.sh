@@ -33,7 +33,9 @@ mask() {
         -e 's/time="[0-9.]+"/time="<time>"/g' \
         -e 's/timestamp="[^"]*"/timestamp="<stamp>"/g' \
         -e "s/thread '([^']*)' \\([0-9]+\\)/thread '\\1' (<id>)/g" \
-        -e 's/^Usage: [^ ]+ /Usage: <program> /'
+        -e 's/^Usage: [^ ]+ /Usage: <program> /' \
+        -e 's/bench: +[0-9,]+ ns\/iter \(\+\/- [0-9,]+\)( = [0-9,]+ [A-Z]?B\/s)?/bench: <measure>/' \
+        -e 's/"(median|deviation|mib_per_second)": ?[0-9.e+-]+/"\1": <measure>/g'
 }
 
 # With several worker threads checks finish in any order, on either system: such runs are
@@ -72,12 +74,14 @@ linux_bytes() {
     printf '%s' "$rest$converted"
 }
 
-# [ordered=1] [wide=1] [colour=1] run_both NAME PROGRAM [ENV=VALUE...] -- ARGS...
+# [ordered=1] [wide=1] [colour=1] [crash=1] run_both NAME PROGRAM [ENV=VALUE...] -- ARGS...
 # "@LOG@" in an argument is a log file of each side's own, compared as a part of the run;
 # "@DIR@" in an argument or a value is a folder of each side's own with a non-ASCII name, whose
 # files are compared name by name. With wide=1 the Windows program is started through the
 # launcher, so arguments and values may hold "\uXXXX"; the Linux side gets their bytes. With
-# colour=1 the Linux report must hold escape sequences, or the case proves nothing.
+# colour=1 the Linux report must hold escape sequences, or the case proves nothing. With crash=1
+# the run ends by a crash, whose status is each system's own (a signal on Linux, the exception's
+# code or 3 for abort on Windows): everything but the status is compared.
 run_both() {
     local name=$1 program=$2
     shift 2
@@ -113,6 +117,7 @@ run_both() {
     local differs=0
     for part in out err status log; do
         [[ -e $out/linux.$part || -e $out/windows.$part ]] || continue
+        [[ $part == status ]] && ((${crash:-0})) && continue
         if ! diff <(canonical <"$out/linux.$part" 2>/dev/null) <(canonical <"$out/windows.$part" 2>/dev/null) \
             >"$out/$part.diff"; then
             differs=1
@@ -186,6 +191,39 @@ for line in "${words[@]}"; do
     read -r -a argv <<<"$line"
     ordered=1 run_both "jay_parse_$index" jay-parse -- "${argv[@]}"
 done
+
+# The fixture program's checks fail, must fail, are ignored, print, measure and crash on purpose:
+# the failure report, captured output and every outcome in every format. Its checks that need
+# what MinGW lacks (fork, quick_exit) are left out of the Windows build. fatal_terminate ends the
+# process, so the whole runs skip it; it and the hazards are run one at a time below.
+fixture=(--skip fatal_)
+ordered=1 run_both fixture_one_thread runner_fixture -- "${fixture[@]}" --test-threads 1
+run_both fixture_parallel runner_fixture -- "${fixture[@]}"
+ordered=1 run_both fixture_terse runner_fixture -- "${fixture[@]}" --test-threads 1 --format terse
+ordered=1 run_both fixture_json runner_fixture "${unstable[@]}" -- -X unstable-options "${fixture[@]}" \
+    --test-threads 1 --format json --report-time
+ordered=1 run_both fixture_junit runner_fixture "${unstable[@]}" -- -X unstable-options "${fixture[@]}" \
+    --test-threads 1 --format junit
+ordered=1 run_both fixture_show_output runner_fixture -- "${fixture[@]}" --test-threads 1 --show-output
+ordered=1 run_both fixture_ignored runner_fixture -- "${fixture[@]}" --test-threads 1 --include-ignored
+ordered=1 run_both fixture_logfile runner_fixture -- "${fixture[@]}" --test-threads 1 --logfile @LOG@
+ordered=1 run_both fixture_bench runner_fixture -- "${fixture[@]}" --test-threads 1 --bench
+ordered=1 run_both fixture_bench_json runner_fixture "${unstable[@]}" -- -X unstable-options \
+    "${fixture[@]}" --test-threads 1 --bench --format json
+ordered=1 run_both fixture_list runner_fixture -- --list
+
+# Crashes: the dying check's captured output, then a line naming it. A worker's stack overflow is
+# left out: Wine leaves a thread that ran into its guard page no stack to report on and ends it
+# silently, so the run waits for it for ever (and a helper's overflow goes unnoticed).
+hazards=(RUNNER_FIXTURE_HAZARDS=1)
+for format in pretty terse json junit; do
+    ordered=1 crash=1 run_both "fixture_abort_$format" runner_fixture "${hazards[@]}" "${unstable[@]}" -- \
+        -X unstable-options --format "$format" --exact fatal_abort
+done
+for check in fatal_null_dereference helper_abort helper_not_handed_on_aborts; do
+    ordered=1 crash=1 run_both "fixture_$check" runner_fixture "${hazards[@]}" -- --exact "$check"
+done
+ordered=1 crash=1 run_both fixture_terminate runner_fixture -- --exact fatal_terminate
 
 # Arguments and variables that are not ASCII, or not even valid UTF-16, started through the
 # launcher: each must be judged as Linux judges the same value, given as UTF-8 or, for a lone
