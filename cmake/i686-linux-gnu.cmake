@@ -1,6 +1,6 @@
 # Cross-build for 32-bit x86 Linux with Debian's g++-i686-linux-gnu. The programs are linked
-# statically, so the machine's 64-bit kernel runs them directly: no emulator, and no 32-bit C
-# library needed on the machine.
+# statically, so no 32-bit C library is needed on the machine; they run under qemu-user
+# (qemu-i386), since a 64-bit kernel built without 32-bit support cannot start them itself.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-linux-gnu-gcc)
@@ -11,3 +11,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386)
