@@ -11,13 +11,19 @@
 # one placeholder test TARGET_NOT_BUILT, which fails, so a forgotten build is not a green run.
 # UNREGISTERED writes that file without adding it to this directory's tests: for a program whose
 # checks fail on purpose, which a CTest directory of its own can include.
+# A cross-built program is listed and run through its CROSSCOMPILING_EMULATOR (by default
+# CMAKE_CROSSCOMPILING_EMULATOR); without one its checks are not discovered.
 # The installed package brings this function: find_package(cli_parse) makes it available, and
 # the consumer's project calls enable_testing() so that its build folder's ctest sees the checks.
 
 function(cli_parse_discover_checks target)
-  # A cross-built program cannot list its checks on the build machine.
-  if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
-    return()
+  set(emulator "")
+  if(CMAKE_CROSSCOMPILING)
+    get_target_property(emulator ${target} CROSSCOMPILING_EMULATOR)
+    # Without an emulator a cross-built program cannot list its checks on the build machine.
+    if(NOT emulator)
+      return()
+    endif()
   endif()
   cmake_parse_arguments(PARSE_ARGV 1 arg "UNREGISTERED" "TEST_PREFIX;DISCOVERY_TIMEOUT" "LABELS")
   if(NOT arg_DISCOVERY_TIMEOUT)
@@ -25,6 +31,8 @@ function(cli_parse_discover_checks target)
   endif()
   # A list cannot cross the command line of a build step whole; the script splits it again.
   string(REPLACE ";" "," labels "${arg_LABELS}")
+  # The emulator's own arguments may hold commas; a quoted semicolon reaches the script whole.
+  string(REPLACE ";" "$<SEMICOLON>" emulator "${emulator}")
   set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_checks.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_checks_include.cmake)
   add_custom_command(
@@ -32,6 +40,7 @@ function(cli_parse_discover_checks target)
     BYPRODUCTS ${tests_file}
     COMMAND ${CMAKE_COMMAND}
             -D PROGRAM=$<TARGET_FILE:${target}>
+            -D EMULATOR=${emulator}
             -D TESTS_FILE=${tests_file}
             -D TEST_PREFIX=${arg_TEST_PREFIX}
             -D LABELS=${labels}

@@ -2,7 +2,8 @@ cmake_minimum_required(VERSION 3.25)
 
 # Run after a check program is built (see CheckDiscovery.cmake): lists its checks with the program
 # itself and writes one CTest test per check into TESTS_FILE.
-# Inputs: PROGRAM, TESTS_FILE, TEST_PREFIX, LABELS (comma-separated), TIMEOUT (seconds).
+# Inputs: PROGRAM, EMULATOR (a list, empty for a native program), TESTS_FILE, TEST_PREFIX, LABELS
+# (comma-separated), TIMEOUT (seconds).
 
 # A farm's variables would shard or filter the listing; discovery wants every check.
 foreach(variable TEST_TOTAL_SHARDS TEST_SHARD_INDEX TEST_SHARD_STATUS_FILE TESTBRIDGE_TEST_ONLY
@@ -13,7 +14,7 @@ endforeach()
 # The names of the checks that the program lists with the extra options ARGN, in listing order.
 function(listed_checks out)
   execute_process(
-    COMMAND ${PROGRAM} --list --format terse ${ARGN}
+    COMMAND ${EMULATOR} ${PROGRAM} --list --format terse ${ARGN}
     OUTPUT_VARIABLE listing
     ERROR_VARIABLE errors
     RESULT_VARIABLE status
@@ -45,12 +46,17 @@ endfunction()
 listed_checks(all_checks)
 listed_checks(ignored_checks --ignored)
 string(REPLACE "," ";" labels "${LABELS}")
+# The command that starts the program, each word quoted: the emulator's first, if any.
+set(command "")
+foreach(word IN LISTS EMULATOR ITEMS "${PROGRAM}")
+  string(APPEND command " \"${word}\"")
+endforeach()
 
 set(content "# Written by discover_checks.cmake from the listing of ${PROGRAM}.\n")
 foreach(name IN LISTS all_checks)
   bracketed("${TEST_PREFIX}${name}" test_name)
   bracketed("${name}" check_name)
-  string(APPEND content "add_test(${test_name} \"${PROGRAM}\" --exact -- ${check_name})\n")
+  string(APPEND content "add_test(${test_name}${command} --exact -- ${check_name})\n")
   set(properties "")
   if(labels)
     string(APPEND properties " LABELS \"${labels}\"")

@@ -23,20 +23,35 @@ std::size_t page_size() {
     return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// A stack laid out as the thread library lays out its own, one inaccessible guard page below
-// the stack proper so an overflow faults just as it would there, followed by a second guard
-// page and the thread's alternate signal stack: made once per kept stack rather than per thread.
+// How far apart the compiler's stack-clash probes of a big frame are (GCC's
+// stack-clash-protection-guard-size): 64 KiB on 64-bit ARM, a 4 KiB page elsewhere. A guard
+// narrower than that can be stepped over by a probe into whatever is mapped below.
+#if defined(__aarch64__)
+constexpr std::size_t stack_probe_interval = 64 * 1024;
+#else
+constexpr std::size_t stack_probe_interval = 4 * 1024;
+#endif
+
+// Whole pages, and at least one probe interval, so a big frame's probes fault in the guard.
+std::size_t guard_bytes() {
+    const std::size_t page = page_size();
+    return std::max(page, (stack_probe_interval + page - 1) / page * page);
+}
+
+// A stack laid out as the thread library lays out its own, an inaccessible guard below the stack
+// proper so an overflow faults just as it would there, followed by a second guard and the
+// thread's alternate signal stack: made once per kept stack rather than per thread.
 //     [guard][stack proper][guard][alternate signal stack]
 std::size_t mapping_bytes(std::size_t bytes) {
-    return page_size() + bytes + page_size() + alternate_signal_stack_size();
+    return guard_bytes() + bytes + guard_bytes() + alternate_signal_stack_size();
 }
 
 char* stack_low(const OwnStack& stack) {
-    return static_cast<char*>(stack.memory) + page_size();
+    return static_cast<char*>(stack.memory) + guard_bytes();
 }
 
 char* alternate_stack(const OwnStack& stack) {
-    return stack_low(stack) + stack.bytes + page_size();
+    return stack_low(stack) + stack.bytes + guard_bytes();
 }
 
 std::optional<OwnStack> map_stack(std::size_t bytes) {
@@ -44,8 +59,8 @@ std::optional<OwnStack> map_stack(std::size_t bytes) {
                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
     if (memory == MAP_FAILED) return std::nullopt;
     const OwnStack stack{memory, bytes};
-    if (::mprotect(memory, page_size(), PROT_NONE) != 0 ||
-        ::mprotect(stack_low(stack) + bytes, page_size(), PROT_NONE) != 0) {
+    if (::mprotect(memory, guard_bytes(), PROT_NONE) != 0 ||
+        ::mprotect(stack_low(stack) + bytes, guard_bytes(), PROT_NONE) != 0) {
         ::munmap(memory, mapping_bytes(bytes));
         return std::nullopt;
     }
@@ -92,7 +107,7 @@ void give_back(ThreadStacks* stacks, const OwnStack& stack) {
 // so a thread's usable stack and its reported size are the same either way.
 bool own_stack_fits(std::size_t bytes) {
     return own_thread_stacks_allowed() && bytes % page_size() == 0 &&
-           bytes <= SIZE_MAX - 2 * page_size() - alternate_signal_stack_size();
+           bytes <= SIZE_MAX - 2 * guard_bytes() - alternate_signal_stack_size();
 }
 
 }  // namespace
@@ -117,6 +132,10 @@ Status set_stack(pthread_attr_t& attributes, OwnStack& own, std::size_t bytes, T
     if (own.memory != nullptr) return {};
     if (const int refused = ::pthread_attr_setstacksize(&attributes, bytes)) {
         return Error("pthread_attr_setstacksize", errno_code(refused));
+    }
+    // The library's one guard page is narrower than a probe interval on some targets.
+    if (const int refused = ::pthread_attr_setguardsize(&attributes, guard_bytes())) {
+        return Error("pthread_attr_setguardsize", errno_code(refused));
     }
     return {};
 }

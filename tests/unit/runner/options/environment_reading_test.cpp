@@ -309,7 +309,8 @@ TEST(BacktraceVariable, AsksForATraceUnlessEmptyOrZero) {
 TEST(WorkerStack, DecimalByteCountOrTwoMebibytes) {
     EXPECT_EQ(stack_size_from(std::nullopt), 2u * 1024 * 1024);
     EXPECT_EQ(stack_size_from("8388608"), 8u * 1024 * 1024);
-    EXPECT_EQ(stack_size_from("+65536"), 65536u);
+    // Above every system's minimum (131072 on 64-bit ARM), so kept as given.
+    EXPECT_EQ(stack_size_from("+1048576"), 1024u * 1024);
     EXPECT_EQ(stack_size_from("lots"), 2u * 1024 * 1024);
     EXPECT_EQ(stack_size_from(""), 2u * 1024 * 1024);
     EXPECT_EQ(stack_size_from("1"), static_cast<std::size_t>(PTHREAD_STACK_MIN))
