@@ -19,30 +19,10 @@ unset TERM NO_COLOR TERMINFO TERMINFO_DIRS
 failures=0
 cases=0
 
-# Times and thread ids differ by nature between two runs; a benchmark's figures too. An emulator
-# says so when the program it runs dies by a signal (qemu: "qemu: uncaught target signal 11
-# (Segmentation fault) - core dumped"); the program's own report is what is compared.
-mask() {
-    sed -E -e 's/[0-9]+\.[0-9]+s\b/<time>s/g' \
-        -e 's/"exec_time": ?[0-9.e+-]+/"exec_time": <time>/g' \
-        -e 's/time="[0-9.]+"/time="<time>"/g' \
-        -e 's/timestamp="[^"]*"/timestamp="<stamp>"/g' \
-        -e "s/thread '([^']*)' \\([0-9]+\\)/thread '\\1' (<id>)/g" \
-        -e 's/bench: +[0-9,]+ ns\/iter \(\+\/- [0-9,]+\)( = [0-9]+ MB\/s)?/bench: <figures>/g' \
-        -e 's/"(median|deviation|mib_per_second)": ?[0-9.e+-]+/"\1": <figure>/g' \
-        -e '/^qemu: uncaught target signal [0-9]+ \(.*\) - core dumped$/d' \
-        -e 's/^Usage: [^ ]+ /Usage: <program> /'
-}
-
-# With several worker threads checks finish in any order: such runs are compared line by line
-# as sets (a JUnit document one element a line).
-canonical() {
-    if ((ordered)); then
-        mask
-    else
-        mask | sed 's/></>\n</g' | LC_ALL=C sort
-    fi
-}
+# Masking and judging runs, as the other comparisons do.
+source "$(dirname "${BASH_SOURCE[0]}")/../compare_runs.sh"
+reference=native reference_label=native subject=target subject_label=target
+files_folder=files
 
 # [ordered=1] [colour=1] run_both NAME PROGRAM [ENV=VALUE...] -- ARGS...
 # "@DIR@" in an argument or a value is a folder of each side's own, whose files are compared
@@ -58,15 +38,15 @@ run_both() {
     cases=$((cases + 1))
     local out="$work/$name"
     rm -rf "$out"
-    mkdir -p "$out/native-files" "$out/target-files"
+    mkdir -p "$out/native-$files_folder" "$out/target-$files_folder"
     local native_args=() target_args=() native_environment=() target_environment=() argument
     for argument in "$@"; do
-        argument=${argument//@DIR@/$out/@SIDE@-files}
+        argument=${argument//@DIR@/$out/@SIDE@-$files_folder}
         native_args+=("$(sed 's/@TOO_MANY@/18446744073709551616/g' <<<"${argument//@SIDE@/native}")")
         target_args+=("$(sed "s/@TOO_MANY@/$too_many/g" <<<"${argument//@SIDE@/target}")")
     done
     for argument in "${environment[@]}"; do
-        argument=${argument//@DIR@/$out/@SIDE@-files}
+        argument=${argument//@DIR@/$out/@SIDE@-$files_folder}
         native_environment+=("${argument//@SIDE@/native}")
         target_environment+=("${argument//@SIDE@/target}")
     done
@@ -75,43 +55,7 @@ run_both() {
         >native.out 2>native.err; echo $? >native.status) 2>/dev/null
     (cd "$out" && env "${target_environment[@]}" "${emulator[@]}" "$target_dir/$program" "${target_args[@]}" \
         >target.out 2>target.err; echo $? >target.status) 2>/dev/null
-    local differs=0 part file
-    for part in out err status; do
-        if ! diff <(canonical <"$out/native.$part") <(canonical <"$out/target.$part") >"$out/$part.diff"; then
-            differs=1
-            echo "--- $name: $part differs (native < > target)"
-            head -20 "$out/$part.diff"
-        fi
-    done
-    if ! diff <(ls -A "$out/native-files") <(ls -A "$out/target-files") >"$out/files.diff"; then
-        differs=1
-        echo "--- $name: the files written differ (native < > target)"
-        head -20 "$out/files.diff"
-    else
-        for file in "$out/native-files"/*; do
-            [[ -e $file ]] || continue
-            file=${file##*/}
-            if ! diff <(canonical <"$out/native-files/$file") <(canonical <"$out/target-files/$file") \
-                >"$out/file.diff"; then
-                differs=1
-                echo "--- $name: $file differs (native < > target)"
-                head -20 "$out/file.diff"
-            fi
-        done
-    fi
-    if [[ ! -s $out/native.out && ! -s $out/native.err ]]; then
-        echo "--- $name: the native run wrote nothing; the case proves nothing"
-        differs=1
-    fi
-    if ((${colour:-0})) && ! grep -q $'\e\\[' "$out/native.out"; then
-        echo "--- $name: the native run did not colour; the case proves nothing"
-        differs=1
-    fi
-    if ((differs)); then
-        failures=$((failures + 1))
-    else
-        echo "same: $name"
-    fi
+    judge_run "$name" "$out"
 }
 
 # One more than the target's largest unsigned size.

@@ -26,27 +26,11 @@ cases=0
 # How many checks a whole run of the check program passes: the expected listing's lines.
 check_count=$(grep -c ': test$' "$(dirname "${BASH_SOURCE[0]}")/../expected_checks.txt")
 
-# Times, thread ids and the program's own name differ by nature between two runs.
-mask() {
-    sed -E -e 's/[0-9]+\.[0-9]+s\b/<time>s/g' \
-        -e 's/"exec_time": ?[0-9.e+-]+/"exec_time": <time>/g' \
-        -e 's/time="[0-9.]+"/time="<time>"/g' \
-        -e 's/timestamp="[^"]*"/timestamp="<stamp>"/g' \
-        -e "s/thread '([^']*)' \\([0-9]+\\)/thread '\\1' (<id>)/g" \
-        -e 's/^Usage: [^ ]+ /Usage: <program> /' \
-        -e 's/bench: +[0-9,]+ ns\/iter \(\+\/- [0-9,]+\)( = [0-9,]+ [A-Z]?B\/s)?/bench: <measure>/' \
-        -e 's/"(median|deviation|mib_per_second)": ?[0-9.e+-]+/"\1": <measure>/g'
-}
-
-# With several worker threads checks finish in any order, on either system: such runs are
-# compared line by line as sets (a JUnit document one element a line).
-canonical() {
-    if ((ordered)); then
-        mask
-    else
-        mask | sed 's/></>\n</g' | LC_ALL=C sort
-    fi
-}
+# Masking and judging runs, as the other comparisons do.
+source "$(dirname "${BASH_SOURCE[0]}")/../compare_runs.sh"
+reference=linux reference_label=Linux subject=windows subject_label=Windows
+# A non-ASCII folder name, so paths cross both systems' conversions.
+files_folder=répertoire
 
 # The UTF-8 of one UTF-16 code unit (hexadecimal), a surrogate in its three-byte form: the bytes
 # a Windows program converts it to, so the Linux side is given the same invalid bytes.
@@ -91,17 +75,17 @@ run_both() {
     cases=$((cases + 1))
     local out="$work/$name"
     rm -rf "$out"
-    mkdir -p "$out/linux-répertoire" "$out/windows-répertoire"
+    mkdir -p "$out/linux-$files_folder" "$out/windows-$files_folder"
     # Each side gets paths of its own; the Linux side gets bytes where Windows gets code units.
     local linux_args=() windows_args=() linux_environment=() windows_environment=() argument
     for argument in "$@"; do
         argument=${argument//@LOG@/$out/@SIDE@.log}
-        argument=${argument//@DIR@/$out/@SIDE@-répertoire}
+        argument=${argument//@DIR@/$out/@SIDE@-$files_folder}
         linux_args+=("$(linux_bytes "${argument//@SIDE@/linux}")")
         windows_args+=("${argument//@SIDE@/windows}")
     done
     for argument in "${environment[@]}"; do
-        argument=${argument//@DIR@/$out/@SIDE@-répertoire}
+        argument=${argument//@DIR@/$out/@SIDE@-$files_folder}
         linux_environment+=("$(linux_bytes "${argument//@SIDE@/linux}")")
         windows_environment+=("${argument//@SIDE@/windows}")
     done
@@ -114,47 +98,7 @@ run_both() {
         (cd "$out" && env "${windows_environment[@]}" wine "$windows_dir/$program.exe" "${windows_args[@]}" \
             >windows.out 2>windows.err; echo $? >windows.status)
     fi
-    local differs=0
-    for part in out err status log; do
-        [[ -e $out/linux.$part || -e $out/windows.$part ]] || continue
-        [[ $part == status ]] && ((${crash:-0})) && continue
-        if ! diff <(canonical <"$out/linux.$part" 2>/dev/null) <(canonical <"$out/windows.$part" 2>/dev/null) \
-            >"$out/$part.diff"; then
-            differs=1
-            echo "--- $name: $part differs (Linux < > Windows)"
-            head -20 "$out/$part.diff"
-        fi
-    done
-    if ! diff <(ls -A "$out/linux-répertoire") <(ls -A "$out/windows-répertoire") >"$out/files.diff"; then
-        differs=1
-        echo "--- $name: the files written differ (Linux < > Windows)"
-        head -20 "$out/files.diff"
-    else
-        local file
-        for file in "$out/linux-répertoire"/*; do
-            [[ -e $file ]] || continue
-            file=${file##*/}
-            if ! diff <(canonical <"$out/linux-répertoire/$file") <(canonical <"$out/windows-répertoire/$file") \
-                >"$out/file.diff"; then
-                differs=1
-                echo "--- $name: $file differs (Linux < > Windows)"
-                head -20 "$out/file.diff"
-            fi
-        done
-    fi
-    if [[ ! -s $out/linux.out && ! -s $out/linux.err ]]; then
-        echo "--- $name: the Linux run wrote nothing; the case proves nothing"
-        differs=1
-    fi
-    if ((${colour:-0})) && ! grep -q $'\e\\[' "$out/linux.out"; then
-        echo "--- $name: the Linux run did not colour; the case proves nothing"
-        differs=1
-    fi
-    if ((differs)); then
-        failures=$((failures + 1))
-    else
-        echo "same: $name"
-    fi
+    judge_run "$name" "$out"
 }
 
 unstable=(CHECK_UNSTABLE=1)
