@@ -28,8 +28,8 @@
 #include "runner/options/environment_reading.hpp"
 #include "runner/options/environment_table.hpp"
 #include "runner/options/logfile_warning.hpp"
+#include "runner/options/run_outputs.hpp"
 #include "runner/options/runner_options.hpp"
-#include "runner/options/shared_outputs.hpp"
 #include "runner/reports/junit_file.hpp"
 #include "runner/worker_count.hpp"
 #include "text/quoted.hpp"
@@ -108,19 +108,31 @@ void write_logfile_warning(const RunSettings& settings, OutputSink& out) {
     if (IoStatus error = out.write(warning->text)) io_error_stop(*error);
 }
 
-// The log file, when asked for, as one more output.
-void add_log(const RunSettings& settings, std::vector<std::unique_ptr<ReportFormatter>>& outputs) {
-    if (!settings.logfile) return;
-    auto created = console::LogFile::create(*settings.logfile);
-    if (auto* error = std::get_if<IoError>(&created)) io_error_stop(*error);
-    outputs.push_back(std::move(std::get<std::unique_ptr<console::LogFile>>(created)));
+// The test farm's files of the list, in their order: empty when no marker is asked for.
+std::optional<PrematureExitMarker> open_farm_files(const RunOutputs& outputs) {
+    std::optional<PrematureExitMarker> marker;
+    for (const RunOutput* output : outputs.opened_at(OpenMoment::Prepare)) {
+        if (output->role == OutputRole::ShardStatusFile) {
+            if (IoStatus error = touch_shard_status_file(output->path)) io_error_stop(*error);
+        } else if (output->role == OutputRole::PrematureExitMarker) {
+            auto placed = PrematureExitMarker::place(output->path, output->fixed_path);
+            if (const auto* error = std::get_if<IoError>(&placed)) io_error_stop(*error);
+            marker.emplace(std::move(std::get<PrematureExitMarker>(placed)));
+        }
+    }
+    return marker;
 }
 
-PrematureExitMarker place_farm_markers(const RunSettings& settings) {
-    if (IoStatus error = touch_shard_status_file(settings)) io_error_stop(*error);
-    auto placed = PrematureExitMarker::place(settings);
-    if (const auto* error = std::get_if<IoError>(&placed)) io_error_stop(*error);
-    return std::move(std::get<PrematureExitMarker>(placed));
+std::unique_ptr<ReportFormatter> open_log(const RunOutput& output) {
+    auto created = console::LogFile::create(output.path);
+    if (auto* error = std::get_if<IoError>(&created)) io_error_stop(*error);
+    return std::move(std::get<std::unique_ptr<console::LogFile>>(created));
+}
+
+std::unique_ptr<ReportFormatter> open_junit(const RunOutput& output, const RunSettings& settings) {
+    auto opened = JunitFileReport::open(output.path, settings.show_output);
+    if (const auto* error = std::get_if<IoError>(&opened)) io_error_stop(*error);
+    return std::move(std::get<std::unique_ptr<JunitFileReport>>(opened));
 }
 
 // The start of a run is a chain of phases: each takes what the one before produced, and each
@@ -135,25 +147,29 @@ class AcceptedRun;
 class PreparedRun;
 class OpenedRun;
 std::optional<AcceptedRun> accept_run(std::span<const CheckDescriptor> registry, int argc, char** argv,
-                                      std::span<const ProgramOutput> program_outputs, OutputSink& out);
+                                      RunOutputs& outputs, OutputSink& out);
 PreparedRun prepare_run(AcceptedRun accepted);
 OpenedRun open_outputs(PreparedRun prepared, std::span<const CheckDescriptor> registry, OutputSink& out);
 void run_or_list(OpenedRun opened, std::span<const CheckDescriptor> registry, CheckHook* hook);
 
-// The command line and the environment, accepted: the settings of a run that may go on, known
-// not to write one output over another.
+// The command line and the environment, accepted: the settings of a run that may go on, and
+// the whole list of its outputs, known not to write one over another.
 class AcceptedRun {
 public:
     const EnvLookup& env() const { return env_; }
     const RunSettings& settings() const { return settings_; }
+    const RunOutputs& outputs() const { return outputs_; }
 
 private:
-    AcceptedRun(EnvLookup env, RunSettings settings) : env_(std::move(env)), settings_(std::move(settings)) {}
-    friend std::optional<AcceptedRun> accept_run(std::span<const CheckDescriptor>, int, char**,
-                                                 std::span<const ProgramOutput>, OutputSink&);
+    AcceptedRun(EnvLookup env, RunSettings settings, const RunOutputs& outputs)
+        : env_(std::move(env)), settings_(std::move(settings)), outputs_(outputs) {}
+    friend std::optional<AcceptedRun> accept_run(std::span<const CheckDescriptor>, int, char**, RunOutputs&,
+                                                 OutputSink&);
 
     EnvLookup env_;
     RunSettings settings_;
+    // The runner's own, since the program's documents are written after every phase.
+    const RunOutputs& outputs_;
 };
 
 // The test farm's markers placed and the number of workers settled; the premature-exit marker
@@ -164,12 +180,12 @@ public:
     std::size_t workers() const { return workers_; }
 
 private:
-    PreparedRun(AcceptedRun accepted, PrematureExitMarker marker, std::size_t workers)
+    PreparedRun(AcceptedRun accepted, std::optional<PrematureExitMarker> marker, std::size_t workers)
         : accepted_(std::move(accepted)), marker_(std::move(marker)), workers_(workers) {}
     friend PreparedRun prepare_run(AcceptedRun);
 
     AcceptedRun accepted_;
-    PrematureExitMarker marker_;
+    std::optional<PrematureExitMarker> marker_;
     std::size_t workers_;
 };
 
@@ -190,7 +206,7 @@ private:
 
 // Empty when the run ends here without failing: help was asked for and shown.
 std::optional<AcceptedRun> accept_run(std::span<const CheckDescriptor> registry, int argc, char** argv,
-                                      std::span<const ProgramOutput> program_outputs, OutputSink& out) {
+                                      RunOutputs& outputs, OutputSink& out) {
     EnvLookup env = process_environment();
     // Settled before anything can fail, and before any worker exists: workers write failure
     // reports but never read the environment.
@@ -216,17 +232,18 @@ std::optional<AcceptedRun> accept_run(std::span<const CheckDescriptor> registry,
         io_error_stop(IoError{writable.error().system_text()});
     }
     RunSettings& settings = std::get<RunSettings>(outcome);
+    outputs.add_run_outputs(settings);
     // Before any of them is opened: one output must not overwrite or delete another.
-    if (const std::optional<std::string> refusal = shared_output_refusal(settings, program_outputs)) {
+    if (const std::optional<std::string> refusal = outputs.shared_file_refusal()) {
         (void)write_all(2, "error: " + *refusal + "\n");
         throw RunEnd{failed_run_status, false};
     }
-    return AcceptedRun(std::move(env), std::move(settings));
+    return AcceptedRun(std::move(env), std::move(settings), outputs);
 }
 
 PreparedRun prepare_run(AcceptedRun accepted) {
     const RunSettings& settings = accepted.settings();
-    PrematureExitMarker marker = place_farm_markers(settings);
+    std::optional<PrematureExitMarker> marker = open_farm_files(accepted.outputs());
     // Settled before anything reaches standard output, so an unusable CHECK_THREADS stops the
     // runner with nothing half-written.
     const std::size_t workers =
@@ -234,30 +251,28 @@ PreparedRun prepare_run(AcceptedRun accepted) {
     return PreparedRun(std::move(accepted), std::move(marker), workers);
 }
 
-// The outputs are opened in the order their failures are reported: for a run the JUnit file,
-// then the log file. Each result is logged before the console shows it.
+// The reports of the list, opened in its order (which is the order their failures are seen).
 OpenedRun open_outputs(PreparedRun prepared, std::span<const CheckDescriptor> registry, OutputSink& out) {
-    const RunSettings& settings = prepared.accepted().settings();
+    const AcceptedRun& accepted = prepared.accepted();
+    const RunSettings& settings = accepted.settings();
     write_logfile_warning(settings, out);
-    std::vector<std::unique_ptr<ReportFormatter>> outputs;
-    if (settings.list) {
-        outputs.push_back(make_listing_formatter(out, settings, longest_name(registry)));
-        add_log(settings, outputs);
-        return OpenedRun(std::move(prepared), ReportFanOut(std::move(outputs)));
+    std::vector<std::unique_ptr<ReportFormatter>> reports;
+    std::unique_ptr<ReportFormatter> log;
+    for (const RunOutput* output : accepted.outputs().opened_at(OpenMoment::Open)) {
+        if (output->role == OutputRole::StandardOutput) {
+            reports.push_back(settings.list ? make_listing_formatter(out, settings, longest_name(registry))
+                                            : make_run_formatter(out, settings, longest_name(registry),
+                                                                 prepared.workers() > 1,
+                                                                 read_colour_environment(accepted.env())));
+        } else if (output->role == OutputRole::JunitFile) {
+            reports.push_back(open_junit(*output, settings));
+        } else if (output->role == OutputRole::LogFile) {
+            log = open_log(*output);
+        }
     }
-    std::unique_ptr<ReportFormatter> console =
-        make_run_formatter(out, settings, longest_name(registry), prepared.workers() > 1,
-                           read_colour_environment(prepared.accepted().env()));
-    std::unique_ptr<ReportFormatter> junit;
-    if (settings.junit_file) {
-        auto opened = JunitFileReport::open(*settings.junit_file, settings.show_output);
-        if (const auto* error = std::get_if<IoError>(&opened)) io_error_stop(*error);
-        junit = std::move(std::get<std::unique_ptr<JunitFileReport>>(opened));
-    }
-    add_log(settings, outputs);
-    outputs.push_back(std::move(console));
-    if (junit) outputs.push_back(std::move(junit));
-    return OpenedRun(std::move(prepared), ReportFanOut(std::move(outputs)));
+    // Each result of a run is logged before the console shows it; a listing is shown first.
+    if (log) reports.insert(settings.list ? reports.end() : reports.begin(), std::move(log));
+    return OpenedRun(std::move(prepared), ReportFanOut(std::move(reports)));
 }
 
 void run_or_list(OpenedRun opened, std::span<const CheckDescriptor> registry, CheckHook* hook) {
@@ -277,11 +292,11 @@ void run_or_list(OpenedRun opened, std::span<const CheckDescriptor> registry, Ch
     if (!std::get<bool>(verdict)) throw RunEnd{failed_run_status};
 }
 
-void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv,
-               std::span<const ProgramOutput> program_outputs, CheckHook* hook) {
+void run_entry(std::span<const CheckDescriptor> registry, int argc, char** argv, RunOutputs& outputs,
+               CheckHook* hook) {
     // The report goes to fd 1 directly: std::cout is routed to the checks' captures.
     FdSink out(1);
-    std::optional<AcceptedRun> accepted = accept_run(registry, argc, argv, program_outputs, out);
+    std::optional<AcceptedRun> accepted = accept_run(registry, argc, argv, outputs, out);
     if (!accepted) return;
     run_or_list(open_outputs(prepare_run(std::move(*accepted)), registry, out), registry, hook);
 }
@@ -302,21 +317,16 @@ RunEnd end_of_current_exception() {
     return RunEnd{failed_run_status};
 }
 
-// The program's documents as the run started: each path fixed in the start folder.
-struct FixedDocument {
-    const ProgramDocument& document;
-    std::string fixed_path;
-};
-
-// Writes the program's documents; false when one could not be written (and that was said).
-bool write_program_documents(std::span<const FixedDocument> documents) {
+// Writes the program's documents of the list; false when one could not be written (and that was
+// said).
+bool write_program_documents(const RunOutputs& outputs, std::span<const ProgramDocument> documents) {
     bool written = true;
-    for (const FixedDocument& fixed : documents) {
-        const ProgramDocument& document = fixed.document;
-        auto opened = platform::DocumentFile::open(fixed.fixed_path);
+    for (const RunOutput* output : outputs.opened_at(OpenMoment::End)) {
+        const ProgramDocument& document = documents[output->document];
+        auto opened = platform::DocumentFile::open(output->fixed_path);
         const platform::Status done = opened ? opened->finish(document.contents()) : opened.error();
         if (!done) {
-            (void)write_all(2, "error: cannot write " + document.what + " to " + document.path + ": " +
+            (void)write_all(2, "error: cannot write " + document.what + " to " + output->path + ": " +
                                    done.error().system_text() + "\n");
             written = false;
         }
@@ -325,10 +335,10 @@ bool write_program_documents(std::span<const FixedDocument> documents) {
 }
 
 // The last phase, however the run ended: the program's documents, then the process's end.
-void end_run(RunEnd end, std::span<const FixedDocument> documents) {
+void end_run(RunEnd end, const RunOutputs& outputs, std::span<const ProgramDocument> documents) {
     if (end.write_documents) {
         try {
-            if (!write_program_documents(documents)) end.status = failed_run_status;
+            if (!write_program_documents(outputs, documents)) end.status = failed_run_status;
         } catch (...) {
             (void)end_of_current_exception();
             end.status = failed_run_status;
@@ -353,19 +363,19 @@ void run_registry(std::span<const CheckDescriptor> registry, int argc, char** ar
     platform::use_binary_standard_streams();
     route_standard_streams();
     install_fatal_reports();
-    std::vector<FixedDocument> fixed_documents;
     std::vector<ProgramOutput> program_outputs;
-    for (const ProgramDocument& document : documents) {
-        fixed_documents.push_back({document, platform::fixed_path(document.path)});
+    for (const ProgramDocument& document : documents)
         program_outputs.push_back({document.variable, document.path});
-    }
+    // The list of the run's outputs holds the program's documents from the start: whatever ends
+    // the run, an option refused before any setting is known included, they are written.
+    RunOutputs outputs(program_outputs);
     RunEnd end{0};
     try {
-        run_entry(registry, argc, argv, program_outputs, hook);
+        run_entry(registry, argc, argv, outputs, hook);
     } catch (...) {
         end = end_of_current_exception();
     }
-    end_run(end, fixed_documents);
+    end_run(end, outputs, documents);
 }
 
 }  // namespace runner

@@ -10,21 +10,18 @@ IoError file_error(const std::string& path, const platform::Error& error) {
 
 }  // namespace
 
-IoStatus touch_shard_status_file(const RunSettings& settings) {
-    if (!settings.shard_status_file) return {};
-    if (const platform::Status touched = platform::touch_file(*settings.shard_status_file); !touched) {
-        return file_error(*settings.shard_status_file, touched.error());
+IoStatus touch_shard_status_file(const std::string& path) {
+    if (const platform::Status touched = platform::touch_file(path); !touched) {
+        return file_error(path, touched.error());
     }
     return {};
 }
 
-std::variant<PrematureExitMarker, IoError> PrematureExitMarker::place(const RunSettings& settings) {
-    if (!settings.premature_exit_file) return PrematureExitMarker(std::nullopt, {});
-    const platform::Result<platform::PlacedMarker> placed =
-        platform::place_marker(*settings.premature_exit_file);
-    if (!placed) return file_error(*settings.premature_exit_file, placed.error());
-    // Removed by the name it had at the start, whatever folder the run has moved to since.
-    return PrematureExitMarker(platform::fixed_path(*settings.premature_exit_file), *placed);
+std::variant<PrematureExitMarker, IoError> PrematureExitMarker::place(const std::string& path,
+                                                                      std::string fixed_path) {
+    const platform::Result<platform::PlacedMarker> placed = platform::place_marker(path);
+    if (!placed) return file_error(path, placed.error());
+    return PrematureExitMarker(std::move(fixed_path), *placed);
 }
 
 PrematureExitMarker::~PrematureExitMarker() {

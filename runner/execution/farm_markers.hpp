@@ -9,18 +9,19 @@
 
 #include "platform/farm_files.hpp"
 #include "runner/core/report_formatter.hpp"
-#include "runner/core/run_settings.hpp"
 
 namespace runner {
 
-// Touches the file when the settings name one.
-[[nodiscard]] IoStatus touch_shard_status_file(const RunSettings& settings);
+// Touches the file, creating it when it is missing.
+[[nodiscard]] IoStatus touch_shard_status_file(const std::string& path);
 
 class PrematureExitMarker {
 public:
-    // Creates the marker when the settings name one; a regular file already there is taken, any
-    // other kind of file refused.
-    [[nodiscard]] static std::variant<PrematureExitMarker, IoError> place(const RunSettings& settings);
+    // Creates the marker at `path`, or takes the regular file already there; any other kind of
+    // file is refused. At the end it is removed by `fixed_path`, the name it had at the start,
+    // whatever folder the run has moved to since.
+    [[nodiscard]] static std::variant<PrematureExitMarker, IoError> place(const std::string& path,
+                                                                          std::string fixed_path);
     PrematureExitMarker(PrematureExitMarker&& other) noexcept
         : path_(std::move(other.path_)), placed_(other.placed_) {
         other.path_.reset();
