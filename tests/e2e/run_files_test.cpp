@@ -476,6 +476,24 @@ const Row rows[] = {
          expect_document(e2e::read_file(path));
          EXPECT_EQ(dir.entries().size(), 1u);
      }},
+    // Of several files that cannot be opened, the one opened first is named: the shard status
+    // file, the marker, the JUnit file, then the log file.
+    {"first_file_opened_is_the_one_named",
+     [](const Scratch& dir) {
+         const std::string missing = "No such file or directory";
+         const std::vector<std::string> log{"--logfile", dir.path("none/r.log")};
+         e2e::Environment environment = one_shard;
+         environment["TEST_SHARD_STATUS_FILE"] = dir.path("none/status");
+         environment["TEST_PREMATURE_EXIT_FILE"] = dir.path("none/marker");
+         environment["XML_OUTPUT_FILE"] = dir.path("none/r.xml");
+         expect_refused(run(CLI_PARSE_BIN, log, environment), io_error(dir.path("none/status"), missing));
+         environment.erase("TEST_SHARD_STATUS_FILE");
+         expect_refused(run(CLI_PARSE_BIN, log, environment), io_error(dir.path("none/marker"), missing));
+         environment.erase("TEST_PREMATURE_EXIT_FILE");
+         const Ending ending = run(CLI_PARSE_BIN, log, environment);
+         EXPECT_EQ(ending.status, 101);
+         EXPECT_EQ(ending.err, io_error(dir.path("none/r.xml"), missing));
+     }},
 };
 
 // A row is shown by its name.
