@@ -1,6 +1,7 @@
 #include "runner/options/run_outputs.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 
 #include "runner/options/environment_table.hpp"
@@ -119,8 +120,12 @@ std::vector<const RunOutput*> RunOutputs::opened_at(OpenMoment moment) const {
     for (const RunOutput& output : entries_) {
         if (output.moment == moment) opened.push_back(&output);
     }
-    std::stable_sort(opened.begin(), opened.end(),
-                     [](const RunOutput* a, const RunOutput* b) { return a->rank < b->rank; });
+    // Outputs of one rank (the program's documents) keep the list's order. No stable_sort: its
+    // buffer comes from the nothrow operator new, which a program may not have replaced with
+    // the rest.
+    std::sort(opened.begin(), opened.end(), [](const RunOutput* a, const RunOutput* b) {
+        return a->rank != b->rank ? a->rank < b->rank : std::less<>()(a, b);
+    });
     return opened;
 }
 
