@@ -40,6 +40,7 @@ whole_process() {
     : >"$scratch/0" && : >"$scratch/1"
     for ((i = 0; i < runs; i++)); do
         for value in 0 1; do
+            # shellcheck disable=SC2016  # the inner shell expands them
             CHECK_BACKTRACE=$value /usr/bin/time -a -o "$scratch/$value" -f 'cpu %U %S %M' \
                 sh -c 'for _ in $(seq "$0"); do "$@" >/dev/null 2>&1; done; true' "$batch" "$@"
         done
