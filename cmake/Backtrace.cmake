@@ -15,6 +15,9 @@ endif()
 if(cli_parse_libbacktrace)
   target_compile_definitions(platform PRIVATE CLI_PARSE_HAVE_LIBBACKTRACE)
   target_link_libraries(platform PRIVATE ${cli_parse_libbacktrace})
+  # The library's listing of the loaded objects goes through platform/stack_trace_posix.cpp, so
+  # that a trace of the program's frames reads the program's debug information alone.
+  target_link_options(platform INTERFACE "LINKER:--wrap=dl_iterate_phdr")
   message(STATUS "Stack traces read debug information with ${cli_parse_libbacktrace}")
 else()
   message(STATUS "Stack traces show addresses: this compiler ships no libbacktrace")

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +20,13 @@ struct StackFrame {
 // inlined at a frame comes as a frame of its own, before the one it was inlined into. Function,
 // file and line are filled in where the program's debug information tells them.
 std::vector<StackFrame> stack_frames();
+
+// Whether the frames read so far, innermost first, are all the caller will show.
+using FramesSuffice = std::function<bool(std::span<const StackFrame>)>;
+
+// The same, read only until `enough` holds: frames beyond are not read, nor the debug
+// information of the objects they lie in.
+std::vector<StackFrame> stack_frames(const FramesSuffice& enough);
 
 // "stack backtrace:" and one numbered frame per line: the function, then its file and line on the
 // next line where known; otherwise the frame's address (with its symbol when one is known).

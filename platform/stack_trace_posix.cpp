@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #ifdef CLI_PARSE_HAVE_LIBBACKTRACE
 #include <backtrace.h>
+#include <link.h>
 #else
 #include <execinfo.h>
 #endif
@@ -55,13 +57,94 @@ namespace {
 
 void ignore_error(void*, const char*, int) {}
 
-// Reading the program's debug information is costly, so it is read on first use only; the
-// library keeps what it read for the rest of the process and has no call to free it.
-backtrace_state* debug_information() {
+// True while this thread reads through the program's own reader, so that the library looks at
+// the program alone and not at the shared libraries loaded beside it (see the wrapper below).
+thread_local bool program_only = false;
+
+class ProgramOnly {
+public:
+    ProgramOnly() { program_only = true; }
+    ~ProgramOnly() { program_only = false; }
+    ProgramOnly(const ProgramOnly&) = delete;
+    ProgramOnly& operator=(const ProgramOnly&) = delete;
+};
+
+using LoadedObjectVisitor = int (*)(dl_phdr_info*, std::size_t, void*);
+
+struct ProgramVisit {
+    LoadedObjectVisitor visit;
+    void* data;
+};
+
+// The program itself comes first and has an empty name.
+int visit_program(dl_phdr_info* info, std::size_t size, void* data) {
+    if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') return 0;
+    const ProgramVisit& program = *static_cast<const ProgramVisit*>(data);
+    return program.visit(info, size, program.data);
+}
+
+}  // namespace
+}  // namespace platform
+
+// The library reads the debug information of every loaded object when it first needs any,
+// including the C library's detached debug files, far bigger than the program's own. Linked
+// with --wrap=dl_iterate_phdr (see cmake/Backtrace.cmake), its listing of the loaded objects
+// passes through here, and a thread reading through the program's own reader sees the program
+// alone. Every other caller sees every object, as before.
+extern "C" int __real_dl_iterate_phdr(platform::LoadedObjectVisitor visit, void* data);
+extern "C" int __wrap_dl_iterate_phdr(platform::LoadedObjectVisitor visit, void* data) {
+    if (!platform::program_only) return __real_dl_iterate_phdr(visit, data);
+    platform::ProgramVisit program{visit, data};
+    return __real_dl_iterate_phdr(platform::visit_program, &program);
+}
+
+namespace platform {
+namespace {
+
+// Each reader reads its objects' debug information on first use and keeps it for the rest of the
+// process (the library has no call to free it). The program's own reader serves the frames of
+// the program, which are nearly all a report shows; the reader of every object is made only for
+// a frame shown outside the program.
+backtrace_state* program_reader() {
     static backtrace_state* const state =
         ::backtrace_create_state(nullptr, /*threaded=*/1, ignore_error, nullptr);
     return state;
 }
+
+backtrace_state* every_object_reader() {
+    static backtrace_state* const state =
+        ::backtrace_create_state(nullptr, /*threaded=*/1, ignore_error, nullptr);
+    return state;
+}
+
+struct AddressInObject {
+    std::uintptr_t address;
+    bool in_program = false;
+};
+
+int find_address(dl_phdr_info* info, std::size_t, void* data) {
+    AddressInObject& found = *static_cast<AddressInObject*>(data);
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const auto& segment = info->dlpi_phdr[i];
+        const std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+        if (segment.p_type == PT_LOAD && found.address - start < segment.p_memsz) {
+            found.in_program = info->dlpi_name == nullptr || info->dlpi_name[0] == '\0';
+            return 1;
+        }
+    }
+    return 0;
+}
+
+bool in_program(std::uintptr_t address) {
+    AddressInObject found{address};
+    __real_dl_iterate_phdr(find_address, &found);
+    return found.in_program;
+}
+
+struct Resolving {
+    backtrace_state* state;
+    std::vector<Frame>* frames;
+};
 
 void take_symbol(void* data, std::uintptr_t, const char* symbol, std::uintptr_t, std::uintptr_t) {
     if (symbol != nullptr) static_cast<Frame*>(data)->function = demangled(symbol);
@@ -69,34 +152,52 @@ void take_symbol(void* data, std::uintptr_t, const char* symbol, std::uintptr_t,
 
 // Called once per frame, and once more for each call inlined at that frame.
 int take_frame(void* data, std::uintptr_t address, const char* file, int line, const char* function) {
-    // The unwinder marks the end of the stack with an address of all ones.
-    if (address == UINTPTR_MAX) return 0;
+    const Resolving& resolving = *static_cast<const Resolving*>(data);
     Frame frame{address, function != nullptr ? demangled(function) : std::string(),
                 file != nullptr ? file : std::string(), line};
     // Without debug information the symbol table may still name the function.
     if (function == nullptr) {
-        ::backtrace_syminfo(debug_information(), address, take_symbol, ignore_error, &frame);
+        ::backtrace_syminfo(resolving.state, address, take_symbol, ignore_error, &frame);
     }
-    static_cast<std::vector<Frame>*>(data)->push_back(std::move(frame));
+    resolving.frames->push_back(std::move(frame));
     return 0;
 }
 
-// `skip`: frames of this file's own above the caller's; noinline keeps their count fixed.
-[[gnu::noinline]] std::vector<Frame> current_frames(int skip) {
+int take_address(void* data, std::uintptr_t address) {
+    // The unwinder marks the end of the stack with an address of all ones.
+    if (address != UINTPTR_MAX) static_cast<std::vector<std::uintptr_t>*>(data)->push_back(address);
+    return 0;
+}
+
+// `skip`: frames of this file's own above the caller's; noinline keeps their count fixed. The
+// addresses come first, from the unwinder alone; then each is resolved in turn, until `enough`.
+[[gnu::noinline]] std::vector<Frame> current_frames(int skip, const FramesSuffice& enough) {
     std::vector<Frame> frames;
-    if (backtrace_state* state = debug_information()) {
-        ::backtrace_full(state, skip + 1, take_frame, ignore_error, &frames);
+    backtrace_state* const program = program_reader();
+    if (program == nullptr) return frames;
+    std::vector<std::uintptr_t> addresses;
+    ::backtrace_simple(program, skip + 1, take_address, ignore_error, &addresses);
+    for (const std::uintptr_t address : addresses) {
+        if (in_program(address)) {
+            const ProgramOnly scope;
+            Resolving resolving{program, &frames};
+            ::backtrace_pcinfo(program, address, take_frame, ignore_error, &resolving);
+        } else if (backtrace_state* every = every_object_reader()) {
+            Resolving resolving{every, &frames};
+            ::backtrace_pcinfo(every, address, take_frame, ignore_error, &resolving);
+        }
+        if (enough && enough(frames)) break;
     }
     return frames;
 }
 
 #else
 
-[[gnu::noinline]] std::vector<Frame> current_frames(int skip) {
+[[gnu::noinline]] std::vector<Frame> current_frames(int skip, const FramesSuffice& enough) {
     void* addresses[64];
     const int count = ::backtrace(addresses, 64);
     std::vector<Frame> frames;
-    for (int i = skip + 1; i < count; ++i)
+    for (int i = skip + 1; i < count && !(enough && enough(frames)); ++i)
         frames.push_back({reinterpret_cast<std::uintptr_t>(addresses[i]), {}, {}, 0});
     return frames;
 }
@@ -106,11 +207,15 @@ int take_frame(void* data, std::uintptr_t address, const char* file, int line, c
 }  // namespace
 
 [[gnu::noinline]] std::vector<StackFrame> stack_frames() {
-    return current_frames(1);
+    return current_frames(1, {});
+}
+
+[[gnu::noinline]] std::vector<StackFrame> stack_frames(const FramesSuffice& enough) {
+    return current_frames(1, enough);
 }
 
 [[gnu::noinline]] std::string stack_trace_text() {
-    const std::vector<StackFrame> frames = current_frames(1);
+    const std::vector<StackFrame> frames = current_frames(1, {});
     return stack_trace_text(frames);
 }
 

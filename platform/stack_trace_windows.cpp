@@ -37,6 +37,11 @@ std::string stack_trace_text(std::span<const StackFrame> frames) {
     return current_frames(1);
 }
 
+// The addresses cost next to nothing to read here, so all are read whatever the caller needs.
+[[gnu::noinline]] std::vector<StackFrame> stack_frames(const FramesSuffice&) {
+    return current_frames(1);
+}
+
 [[gnu::noinline]] std::string stack_trace_text() {
     const std::vector<StackFrame> frames = current_frames(1);
     return stack_trace_text(frames);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/stack_trace.hpp"
@@ -60,7 +61,12 @@ std::vector<platform::StackFrame> check_frames(std::vector<platform::StackFrame>
 }
 
 std::string check_stack_trace() {
-    const std::vector<platform::StackFrame> frames = check_frames(platform::stack_frames());
+    // Read up to the runner's frame that called the check: check_frames drops all beyond it.
+    const auto past_the_check = [](std::span<const platform::StackFrame> frames) {
+        const auto first = std::find_if_not(frames.begin(), frames.end(), in_runner);
+        return std::find_if(first, frames.end(), in_runner) != frames.end();
+    };
+    const std::vector<platform::StackFrame> frames = check_frames(platform::stack_frames(past_the_check));
     return platform::stack_trace_text(frames);
 }
 
