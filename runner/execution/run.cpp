@@ -91,8 +91,11 @@ private:
             const CheckDescriptor check = seen(slot);
             if (IoStatus error = formatter_.check_started(check)) return error;
             start(check, slot);
+            // The worker sends its result before it ends: joining first leaves the message
+            // waiting, so the coordinator sleeps once per check (in the join) and the worker
+            // has no one to wake.
+            join(slot);
             WorkerMessage done = *channel_->receive_until(std::nullopt);
-            join(done.slot);
             const bool failed = is_failure(done.check.result.kind);
             if (IoStatus error = report(std::move(done))) return error;
             if (settings_.fail_fast && failed) return {};
