@@ -1,8 +1,8 @@
 #include "runner/execution/run.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -79,6 +79,7 @@ public:
     // finish (all done, or stopped by fail_fast); an error ends the run.
     IoStatus run(const std::vector<const CheckDescriptor*>& checks, std::size_t workers) {
         checks_ = &checks;
+        running_.reserve(std::max<std::size_t>(workers, 1));
         return workers <= 1 ? run_serially() : run_in_parallel(workers);
     }
 
@@ -124,7 +125,7 @@ private:
     }
 
     void start(const CheckDescriptor& check, std::size_t slot) {
-        running_[slot] = std::nullopt;
+        running_.push_back({slot, std::nullopt});
         if (check.ignore || !(settings_.run_checks || measured_benchmark(check))) {
             CompletedCheck ignored{check, {ResultKind::Ignored, {}, {}}, std::nullopt, {}};
             channel_->send({slot, std::move(ignored)});
@@ -132,7 +133,7 @@ private:
         }
         CheckRunOptions options = options_;
         options.position = static_cast<std::size_t>((*checks_)[slot] - registry_.data());
-        running_[slot] = start_check(check, options, channel_, slot, stack_);
+        running_.back().thread = start_check(check, options, channel_, slot, stack_);
     }
 
     // Without checks (--bench alone) the benchmarks still run, measured.
@@ -141,13 +142,20 @@ private:
     }
 
     void join(std::size_t slot) {
-        const auto found = running_.find(slot);
+        const auto found = std::find_if(running_.begin(), running_.end(),
+                                        [slot](const Running& running) { return running.slot == slot; });
         if (found == running_.end()) return;
-        if (found->second) platform::join_thread(*found->second, &stack_.kept());
-        running_.erase(found);
+        if (found->thread) platform::join_thread(*found->thread, &stack_.kept());
+        *found = running_.back();
+        running_.pop_back();
         // Notices of finished checks leave from the front, so that the queue holds about as many
         // as are running rather than every check started in the last minute.
-        while (!notices_.empty() && !running_.contains(notices_.front().slot)) notices_.pop_front();
+        while (!notices_.empty() && !is_running(notices_.front().slot)) notices_.pop_front();
+    }
+
+    bool is_running(std::size_t slot) const {
+        return std::any_of(running_.begin(), running_.end(),
+                           [slot](const Running& running) { return running.slot == slot; });
     }
 
     std::optional<Clock::time_point> earliest_notice() const {
@@ -161,7 +169,7 @@ private:
         while (!notices_.empty() && notices_.front().due <= now) {
             const Notice notice = notices_.front();
             notices_.pop_front();
-            if (!running_.contains(notice.slot)) continue;
+            if (!is_running(notice.slot)) continue;
             if (IoStatus error = formatter_.check_timed_out(seen(notice.slot))) return error;
         }
         return {};
@@ -178,6 +186,11 @@ private:
         Clock::time_point due;
     };
 
+    struct Running {
+        std::size_t slot;
+        std::optional<platform::ThreadHandle> thread;  // empty: no thread
+    };
+
     std::span<const CheckDescriptor> registry_;
     const RunSettings& settings_;
     const Selection& selection_;
@@ -188,7 +201,8 @@ private:
     NoticeClock notice_clock_;
     CheckRunOptions options_;
     std::shared_ptr<CompletionChannel> channel_;
-    std::map<std::size_t, std::optional<platform::ThreadHandle>> running_;  // by slot; empty: no thread
+    // At most one per worker, in no order: a few entries, searched in place, allocated once.
+    std::vector<Running> running_;
     std::deque<Notice> notices_;
     RunState state_;
 };
