@@ -88,6 +88,15 @@ private:
     CheckDescriptor seen(std::size_t slot) const { return selection_.as_run(*(*checks_)[slot]); }
 
     IoStatus run_serially() {
+        // Nothing runs between one check's result and the next one's start: they go out in one
+        // write, one per check.
+        formatter_.hold_check_results(true);
+        IoStatus ended = run_each_serially();
+        formatter_.hold_check_results(false);
+        return ended;
+    }
+
+    IoStatus run_each_serially() {
         for (std::size_t slot = 0; slot < checks_->size(); ++slot) {
             const CheckDescriptor check = seen(slot);
             if (IoStatus error = formatter_.check_started(check)) return error;
