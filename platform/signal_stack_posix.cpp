@@ -24,8 +24,10 @@ namespace {
 thread_local ThreadStackBounds thread_stack;
 thread_local bool thread_has_alternate_stack = false;
 
+// Asked once: every worker notes its stack bounds in pages when it starts.
 std::uintptr_t page_bytes() {
-    return static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    static const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    return page;
 }
 
 void note_thread_stack() {
@@ -99,12 +101,16 @@ AlternateSignalStack::~AlternateSignalStack() {
 }
 
 std::size_t alternate_signal_stack_size() {
-    const std::size_t page = page_bytes();
-    const long minimum = ::sysconf(_SC_MINSIGSTKSZ);
-    // Room for the handler's few frames, well above the system's minimum.
-    const std::size_t size =
-        std::max<std::size_t>(64 * 1024, minimum > 0 ? static_cast<std::size_t>(minimum) * 4 : 0);
-    return (size + page - 1) / page * page;
+    // Worked out once: every thread start lays out its stack with it.
+    static const std::size_t bytes = [] {
+        const std::size_t page = page_bytes();
+        const long minimum = ::sysconf(_SC_MINSIGSTKSZ);
+        // Room for the handler's few frames, well above the system's minimum.
+        const std::size_t size =
+            std::max<std::size_t>(64 * 1024, minimum > 0 ? static_cast<std::size_t>(minimum) * 4 : 0);
+        return (size + page - 1) / page * page;
+    }();
+    return bytes;
 }
 
 bool own_thread_stacks_allowed() {

@@ -19,8 +19,10 @@ namespace {
 // Linux keeps 15 bytes of a thread's name.
 constexpr std::size_t system_thread_name_bytes = 15;
 
+// Asked once: every thread start lays out its stack in pages, and the call is not free.
 std::size_t page_size() {
-    return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return page;
 }
 
 // How far apart the compiler's stack-clash probes of a big frame are (GCC's
@@ -34,8 +36,11 @@ constexpr std::size_t stack_probe_interval = 4 * 1024;
 
 // Whole pages, and at least one probe interval, so a big frame's probes fault in the guard.
 std::size_t guard_bytes() {
-    const std::size_t page = page_size();
-    return std::max(page, (stack_probe_interval + page - 1) / page * page);
+    static const std::size_t bytes = [] {
+        const std::size_t page = page_size();
+        return std::max(page, (stack_probe_interval + page - 1) / page * page);
+    }();
+    return bytes;
 }
 
 // A stack laid out as the thread library lays out its own, an inaccessible guard below the stack

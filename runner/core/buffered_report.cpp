@@ -2,7 +2,14 @@
 
 namespace runner {
 
+void EventBufferedReport::take_back_held() {
+    if (held_.data == nullptr) return;
+    (void)release_held_output();
+    held_ = {};
+}
+
 IoStatus EventBufferedReport::flushed(IoStatus event) {
+    take_back_held();
     IoStatus written = buffer_.flush();
     if (event) return event;
     return written;
@@ -13,18 +20,26 @@ IoStatus EventBufferedReport::run_started(const RunStart& start) {
 }
 
 IoStatus EventBufferedReport::check_started(const CheckDescriptor& check) {
+    take_back_held();
     return flushed(inner_->check_started(check));
 }
 
 IoStatus EventBufferedReport::check_timed_out(const CheckDescriptor& check) {
+    take_back_held();
     return flushed(inner_->check_timed_out(check));
 }
 
 IoStatus EventBufferedReport::check_finished(const CompletedCheck& check, const RunState& state) {
-    return flushed(inner_->check_finished(check, state));
+    take_back_held();
+    IoStatus event = inner_->check_finished(check, state);
+    if (!hold_ || event || buffer_.pending().empty()) return flushed(std::move(event));
+    held_ = {buffer_.pending().data(), buffer_.pending().size()};
+    hold_output(&held_);
+    return {};
 }
 
 std::variant<bool, IoError> EventBufferedReport::run_finished(const RunState& state) {
+    take_back_held();
     std::variant<bool, IoError> verdict = inner_->run_finished(state);
     if (IoStatus error = buffer_.flush(); error && std::holds_alternative<bool>(verdict)) return *error;
     return verdict;

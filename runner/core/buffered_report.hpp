@@ -11,7 +11,8 @@ namespace runner {
 
 // The console formats write a line in pieces (a name, a coloured result, a time); buffered per
 // event, each line costs one system call. Nothing waits beyond its event, so progress shows as
-// before.
+// before, except a check's result when asked to hold it: it then goes out with the next check's
+// start, and a one-at-a-time run costs one system call per check.
 class EventBufferedReport final : public ReportFormatter {
 public:
     using Make = std::function<std::unique_ptr<ReportFormatter>(OutputSink& buffer)>;
@@ -26,12 +27,17 @@ public:
     IoStatus discovery_started() override;
     IoStatus check_discovered(const CheckDescriptor& check, std::string_view kind_word) override;
     IoStatus discovery_finished(const DiscoveryCounts& counts) override;
+    void hold_check_results(bool hold) override { hold_ = hold; }
 
 private:
     // The event's own failure first; else the failure of handing on what it wrote.
     IoStatus flushed(IoStatus event);
+    // Before anything more is written into the buffer that held_ points into.
+    void take_back_held();
 
     BufferedSink buffer_;
+    bool hold_ = false;
+    HeldOutput held_;
     std::unique_ptr<ReportFormatter> inner_;
 };
 

@@ -1,5 +1,6 @@
 #include "runner/core/output_sink.hpp"
 
+#include <atomic>
 #include <mutex>
 
 #include "platform/write_fully.hpp"
@@ -16,7 +17,25 @@ std::mutex* stream_lock(int fd) {
     return fd == 1 || fd == 2 ? &locks[fd - 1] : nullptr;
 }
 
+// At most one line is held, by the coordinator, while its check runs; the fatal path takes it.
+std::atomic<const HeldOutput*> held_output{nullptr};
+
 }  // namespace
+
+void hold_output(const HeldOutput* held) {
+    held_output.store(held);
+}
+
+bool release_held_output() {
+    return held_output.exchange(nullptr) != nullptr;
+}
+
+void write_held_output_on_fatal_end() {
+    // Unlocked: the stream's lock may be held by the thread that is ending the process.
+    if (const HeldOutput* const held = held_output.exchange(nullptr)) {
+        (void)platform::write_fully(1, {held->data, held->size});
+    }
+}
 
 IoStatus write_all(int fd, std::string_view bytes) {
     std::unique_lock<std::mutex> lock;

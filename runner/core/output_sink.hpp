@@ -3,6 +3,7 @@
 // write carries the system's text from the call that failed.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -57,11 +58,28 @@ public:
         return {};
     }
     IoStatus flush() override;
+    // What the next flush hands on; unchanged until the next write or flush.
+    std::string_view pending() const { return pending_; }
 
 private:
     OutputSink& out_;
     std::string pending_;
 };
+
+// Bytes of standard output held back for a moment: a check's result, to go out with the next
+// check's start in one write. A process that ends meanwhile writes them before its last words, so
+// that nothing written before the end is lost.
+struct HeldOutput {
+    const char* data = nullptr;
+    std::size_t size = 0;
+};
+
+// The coordinator's: `held` stays unchanged until release_held_output.
+void hold_output(const HeldOutput* held);
+// Takes them back; false when the process's end wrote them meanwhile.
+bool release_held_output();
+// For the end of a process: writes what is held, at most once. Async-signal-safe.
+void write_held_output_on_fatal_end();
 
 // Writes all of `bytes` to `fd` with as few write(2) calls as the system allows; to standard
 // output or standard error under that stream's lock, so pieces of different threads stay apart.

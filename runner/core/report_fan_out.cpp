@@ -51,4 +51,8 @@ IoStatus ReportFanOut::discovery_finished(const DiscoveryCounts& counts) {
     return to_each([&](ReportFormatter& output) { return output.discovery_finished(counts); });
 }
 
+void ReportFanOut::hold_check_results(bool hold) {
+    for (const std::unique_ptr<ReportFormatter>& output : outputs_) output->hold_check_results(hold);
+}
+
 }  // namespace runner

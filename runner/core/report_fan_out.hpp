@@ -23,6 +23,7 @@ public:
     IoStatus discovery_started() override;
     IoStatus check_discovered(const CheckDescriptor& check, std::string_view kind_word) override;
     IoStatus discovery_finished(const DiscoveryCounts& counts) override;
+    void hold_check_results(bool hold) override;
 
 private:
     template <typename Event>

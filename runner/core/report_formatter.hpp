@@ -103,6 +103,10 @@ public:
     virtual IoStatus discovery_started() = 0;
     virtual IoStatus check_discovered(const CheckDescriptor& check, std::string_view kind_word) = 0;
     virtual IoStatus discovery_finished(const DiscoveryCounts& counts) = 0;
+    // Whether what check_finished writes may wait to go out with the next event in one write: set
+    // while checks run one at a time, where the next event follows at once (the next check's
+    // start), before any check code runs. A process that ends meanwhile writes what is held first.
+    virtual void hold_check_results(bool) {}
 };
 
 }  // namespace runner

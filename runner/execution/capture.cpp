@@ -101,6 +101,8 @@ ScopedCapture::~ScopedCapture() {
 }
 
 void show_capture_on_fatal_end() {
+    // A report line held back a moment was due before all else.
+    write_held_output_on_fatal_end();
     // Whole lines other threads printed come first: they were written before the end.
     write_others_uncaptured_on_fatal_end();
     CaptureBuffer* const capture = thread_capture;

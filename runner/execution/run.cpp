@@ -1,8 +1,8 @@
 #include "runner/execution/run.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -79,6 +79,7 @@ public:
     // finish (all done, or stopped by fail_fast); an error ends the run.
     IoStatus run(const std::vector<const CheckDescriptor*>& checks, std::size_t workers) {
         checks_ = &checks;
+        running_.reserve(std::max<std::size_t>(workers, 1));
         return workers <= 1 ? run_serially() : run_in_parallel(workers);
     }
 
@@ -87,12 +88,24 @@ private:
     CheckDescriptor seen(std::size_t slot) const { return selection_.as_run(*(*checks_)[slot]); }
 
     IoStatus run_serially() {
+        // Nothing runs between one check's result and the next one's start: they go out in one
+        // write, one per check.
+        formatter_.hold_check_results(true);
+        IoStatus ended = run_each_serially();
+        formatter_.hold_check_results(false);
+        return ended;
+    }
+
+    IoStatus run_each_serially() {
         for (std::size_t slot = 0; slot < checks_->size(); ++slot) {
             const CheckDescriptor check = seen(slot);
             if (IoStatus error = formatter_.check_started(check)) return error;
             start(check, slot);
+            // The worker sends its result before it ends: joining first leaves the message
+            // waiting, so the coordinator sleeps once per check (in the join) and the worker
+            // has no one to wake.
+            join(slot);
             WorkerMessage done = *channel_->receive_until(std::nullopt);
-            join(done.slot);
             const bool failed = is_failure(done.check.result.kind);
             if (IoStatus error = report(std::move(done))) return error;
             if (settings_.fail_fast && failed) return {};
@@ -121,7 +134,7 @@ private:
     }
 
     void start(const CheckDescriptor& check, std::size_t slot) {
-        running_[slot] = std::nullopt;
+        running_.push_back({slot, std::nullopt});
         if (check.ignore || !(settings_.run_checks || measured_benchmark(check))) {
             CompletedCheck ignored{check, {ResultKind::Ignored, {}, {}}, std::nullopt, {}};
             channel_->send({slot, std::move(ignored)});
@@ -129,7 +142,7 @@ private:
         }
         CheckRunOptions options = options_;
         options.position = static_cast<std::size_t>((*checks_)[slot] - registry_.data());
-        running_[slot] = start_check(check, options, channel_, slot, stack_);
+        running_.back().thread = start_check(check, options, channel_, slot, stack_);
     }
 
     // Without checks (--bench alone) the benchmarks still run, measured.
@@ -138,13 +151,20 @@ private:
     }
 
     void join(std::size_t slot) {
-        const auto found = running_.find(slot);
+        const auto found = std::find_if(running_.begin(), running_.end(),
+                                        [slot](const Running& running) { return running.slot == slot; });
         if (found == running_.end()) return;
-        if (found->second) platform::join_thread(*found->second, &stack_.kept());
-        running_.erase(found);
+        if (found->thread) platform::join_thread(*found->thread, &stack_.kept());
+        *found = running_.back();
+        running_.pop_back();
         // Notices of finished checks leave from the front, so that the queue holds about as many
         // as are running rather than every check started in the last minute.
-        while (!notices_.empty() && !running_.contains(notices_.front().slot)) notices_.pop_front();
+        while (!notices_.empty() && !is_running(notices_.front().slot)) notices_.pop_front();
+    }
+
+    bool is_running(std::size_t slot) const {
+        return std::any_of(running_.begin(), running_.end(),
+                           [slot](const Running& running) { return running.slot == slot; });
     }
 
     std::optional<Clock::time_point> earliest_notice() const {
@@ -158,7 +178,7 @@ private:
         while (!notices_.empty() && notices_.front().due <= now) {
             const Notice notice = notices_.front();
             notices_.pop_front();
-            if (!running_.contains(notice.slot)) continue;
+            if (!is_running(notice.slot)) continue;
             if (IoStatus error = formatter_.check_timed_out(seen(notice.slot))) return error;
         }
         return {};
@@ -175,6 +195,11 @@ private:
         Clock::time_point due;
     };
 
+    struct Running {
+        std::size_t slot;
+        std::optional<platform::ThreadHandle> thread;  // empty: no thread
+    };
+
     std::span<const CheckDescriptor> registry_;
     const RunSettings& settings_;
     const Selection& selection_;
@@ -185,7 +210,8 @@ private:
     NoticeClock notice_clock_;
     CheckRunOptions options_;
     std::shared_ptr<CompletionChannel> channel_;
-    std::map<std::size_t, std::optional<platform::ThreadHandle>> running_;  // by slot; empty: no thread
+    // At most one per worker, in no order: a few entries, searched in place, allocated once.
+    std::vector<Running> running_;
     std::deque<Notice> notices_;
     RunState state_;
 };

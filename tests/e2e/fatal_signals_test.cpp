@@ -14,8 +14,10 @@ using e2e::Ending;
 
 const e2e::Environment hazards{{"RUNNER_FIXTURE_HAZARDS", "1"}};
 
-Ending run_hazard(const std::string& name) {
-    return e2e::launch({.program = RUNNER_FIXTURE_BIN, .args = {"--exact", name}, .environment = hazards});
+Ending run_hazard(const std::string& name, const std::string& threads = "2") {
+    return e2e::launch({.program = RUNNER_FIXTURE_BIN,
+                        .args = {"--exact", name, "--test-threads", threads},
+                        .environment = hazards});
 }
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
@@ -43,6 +45,11 @@ TEST(FatalSignals, TheChecksOutputAndNameComeBeforeTheEnd) {
         EXPECT_EQ(ending.signal, signal) << "the process still ends by the check's signal";
         EXPECT_EQ(ending.out, "\nrunning 1 test\n" + output);
         EXPECT_EQ(ending.err, last_line);
+        // One at a time, the check's name is out before it runs.
+        const Ending serial = run_hazard(check, "1");
+        EXPECT_EQ(serial.signal, signal);
+        EXPECT_EQ(serial.out, "\nrunning 1 test\ntest " + check + " ... " + output);
+        EXPECT_EQ(serial.err, last_line);
     }
 }
 

@@ -61,6 +61,26 @@ TEST(EventBufferedReport, EachEventReachesTheOutputAsOnePieceWhenItEnds) {
                                                     "test result ...\n"}));
 }
 
+TEST(EventBufferedReport, AHeldCheckResultGoesOutWithTheNextEvent) {
+    PieceSink out;
+    EventBufferedReport report(out, [](OutputSink& buffer) { return std::make_unique<ThreePieces>(buffer); });
+    report.hold_check_results(true);
+    CheckDescriptor first;
+    first.name = "parse_send";
+    CheckDescriptor second;
+    second.name = "parse_ring";
+    EXPECT_FALSE(report.check_started(first));
+    EXPECT_FALSE(report.check_finished(CompletedCheck{first, {}, std::nullopt, {}}, RunState{}));
+    EXPECT_EQ(out.pieces, std::vector<std::string>{"test parse_send ...\n"}) << "the result waits";
+    EXPECT_FALSE(report.check_started(second));
+    EXPECT_EQ(out.pieces, (std::vector<std::string>{"test parse_send ...\n",
+                                                    "test parse_send ...\ntest parse_ring ...\n"}));
+    EXPECT_FALSE(report.check_finished(CompletedCheck{second, {}, std::nullopt, {}}, RunState{}));
+    report.hold_check_results(false);
+    EXPECT_EQ(std::get<bool>(report.run_finished(RunState{})), true);
+    EXPECT_EQ(out.pieces.back(), "test parse_ring ...\ntest result ...\n") << "the run's end takes the last";
+}
+
 TEST(EventBufferedReport, AFailedWriteIsTheEventsAnswer) {
     PieceSink out;
     out.fail = true;
