@@ -73,6 +73,15 @@ public:
         options_.hook = hook;
     }
 
+    // Workers still running (a run ended early) keep what they were handed.
+    ~Coordinator() {
+        for (Running& running : running_) {
+            if (running.thread) (void)running.task.release();
+        }
+    }
+    Coordinator(const Coordinator&) = delete;
+    Coordinator& operator=(const Coordinator&) = delete;
+
     RunState& state() { return state_; }
 
     // Runs `checks` in order, at most `workers` at once. Empty when the run should go on to
@@ -134,7 +143,7 @@ private:
     }
 
     void start(const CheckDescriptor& check, std::size_t slot) {
-        running_.push_back({slot, std::nullopt});
+        running_.push_back({slot, std::nullopt, nullptr});
         if (check.ignore || !(settings_.run_checks || measured_benchmark(check))) {
             CompletedCheck ignored{check, {ResultKind::Ignored, {}, {}}, std::nullopt, {}};
             channel_->send({slot, std::move(ignored)});
@@ -142,7 +151,9 @@ private:
         }
         CheckRunOptions options = options_;
         options.position = static_cast<std::size_t>((*checks_)[slot] - registry_.data());
-        running_.back().thread = start_check(check, options, channel_, slot, stack_);
+        StartedCheck started = start_check(check, options, channel_, slot, stack_);
+        running_.back().thread = started.thread;
+        running_.back().task = std::move(started.task);
     }
 
     // Without checks (--bench alone) the benchmarks still run, measured.
@@ -155,7 +166,7 @@ private:
                                         [slot](const Running& running) { return running.slot == slot; });
         if (found == running_.end()) return;
         if (found->thread) platform::join_thread(*found->thread, &stack_.kept());
-        *found = running_.back();
+        *found = std::move(running_.back());
         running_.pop_back();
         // Notices of finished checks leave from the front, so that the queue holds about as many
         // as are running rather than every check started in the last minute.
@@ -198,6 +209,7 @@ private:
     struct Running {
         std::size_t slot;
         std::optional<platform::ThreadHandle> thread;  // empty: no thread
+        WorkerTaskHandle task;                         // what the thread was handed
     };
 
     std::span<const CheckDescriptor> registry_;
