@@ -101,9 +101,6 @@ struct WorkerTask {
     // The one message this worker sends, allocated by the coordinator and holding the
     // out-of-memory failure until the worker puts the real outcome in its place.
     std::list<WorkerMessage> parcel;
-    // Where that failure's text goes when the real outcome takes its place, to be freed with
-    // the task rather than by the worker.
-    std::string replaced_message;
 };
 
 void WorkerTaskDelete::operator()(WorkerTask* task) const {
@@ -117,10 +114,8 @@ void worker_main(void* raw) {
     // platform::start_thread has given the worker an alternate signal stack already.
     name_this_thread(task.check.name);
     try {
-        CompletedCheck done = run_with_capture(task.check, task.options, task.capture);
-        CompletedCheck& sent = task.parcel.front().check;
-        task.replaced_message = std::move(sent.result.message);
-        sent = std::move(done);
+        task.parcel.front().check = run_with_capture(task.check, task.options, task.capture);
+        task.parcel.front().ran_out_of_memory = false;
     } catch (const std::bad_alloc&) {
         // The parcel still holds the prepared failure: the check is reported, not the process
         // aborted with every result lost.
@@ -155,6 +150,8 @@ std::optional<WorkerMessage> CompletionChannel::receive_until(
     }
     WorkerMessage message = std::move(messages_.front());
     messages_.pop_front();
+    lock.unlock();
+    if (message.ran_out_of_memory) message.check.result.message = out_of_memory_message;
     return message;
 }
 
@@ -197,12 +194,9 @@ StartedCheck start_check(const CheckDescriptor& check, const CheckRunOptions& op
                          std::shared_ptr<CompletionChannel> channel, std::size_t slot, WorkerStack& stack) {
     std::list<WorkerMessage> parcel;
     parcel.push_back(
-        {slot, CompletedCheck{check,
-                              {ResultKind::FailedWithMessage, std::string(out_of_memory_message), {}},
-                              std::nullopt,
-                              {}}});
+        {slot, CompletedCheck{check, {ResultKind::FailedWithMessage, {}, {}}, std::nullopt, {}}, true});
     CaptureHandle capture = options.capture ? std::make_shared<CaptureBuffer>(check.name) : nullptr;
-    WorkerTaskHandle task(new WorkerTask{check, options, channel, std::move(capture), std::move(parcel), {}});
+    WorkerTaskHandle task(new WorkerTask{check, options, channel, std::move(capture), std::move(parcel)});
     const platform::Result<platform::ThreadHandle> started =
         platform::start_thread(worker_main, task.get(), stack.size(), &stack.kept());
     if (started) return {*started, std::move(task)};

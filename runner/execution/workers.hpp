@@ -23,6 +23,10 @@ namespace runner {
 struct WorkerMessage {
     std::size_t slot = 0;  // which started check this is, for the coordinator to join it
     CompletedCheck check;
+    // Set by start_check until the worker has the real outcome: the check then failed with
+    // `out_of_memory_message`, whose text the receiver puts in (a worker that ran out of memory
+    // cannot be relied on to make it).
+    bool ran_out_of_memory = false;
 };
 
 // Unbounded, many producers, one consumer (the coordinator).
