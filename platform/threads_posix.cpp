@@ -130,7 +130,9 @@ bool own_stack_fits(std::size_t bytes) {
 }  // namespace
 
 std::size_t minimum_stack_size() {
-    return PTHREAD_STACK_MIN;
+    // Not a constant with every C library (it may ask the system), and asked on every start.
+    static const std::size_t minimum = PTHREAD_STACK_MIN;
+    return minimum;
 }
 
 ThreadStacks::~ThreadStacks() {
@@ -161,7 +163,7 @@ Status set_stack(pthread_attr_t& attributes, OwnStack& own, std::size_t bytes, T
 
 Result<ThreadHandle> start_thread(void (*entry)(void*), void* argument, std::size_t stack_size,
                                   ThreadStacks* stacks) {
-    const std::size_t bytes = std::max<std::size_t>(stack_size, PTHREAD_STACK_MIN);
+    const std::size_t bytes = std::max<std::size_t>(stack_size, minimum_stack_size());
     OwnStack own;
     if (stacks != nullptr && own_stack_fits(bytes)) {
         std::optional<OwnStack> found = stacks->take(bytes);
