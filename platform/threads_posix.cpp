@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -43,12 +44,24 @@ std::size_t guard_bytes() {
     return bytes;
 }
 
+struct Start {
+    void (*entry)(void*);
+    void* argument;
+    OwnStack stack;
+};
+
+// Room for the thread's start record, after the alternate signal stack, aligned for it.
+constexpr std::size_t start_slot_bytes =
+    (sizeof(Start) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+
 // A stack laid out as the thread library lays out its own, an inaccessible guard below the stack
-// proper so an overflow faults just as it would there, followed by a second guard and the
-// thread's alternate signal stack: made once per kept stack rather than per thread.
-//     [guard][stack proper][guard][alternate signal stack]
+// proper so an overflow faults just as it would there, followed by a second guard, the thread's
+// alternate signal stack and its start record: made once per kept stack rather than per thread.
+// The start record lives there so that the new thread frees nothing: a thread that frees gets a
+// malloc cache of its own, built and torn down for nothing.
+//     [guard][stack proper][guard][alternate signal stack][start record]
 std::size_t mapping_bytes(std::size_t bytes) {
-    return guard_bytes() + bytes + guard_bytes() + alternate_signal_stack_size();
+    return guard_bytes() + bytes + guard_bytes() + alternate_signal_stack_size() + start_slot_bytes;
 }
 
 char* stack_low(const OwnStack& stack) {
@@ -57,6 +70,10 @@ char* stack_low(const OwnStack& stack) {
 
 char* alternate_stack(const OwnStack& stack) {
     return stack_low(stack) + stack.bytes + guard_bytes();
+}
+
+void* start_slot(const OwnStack& stack) {
+    return alternate_stack(stack) + alternate_signal_stack_size();
 }
 
 std::optional<OwnStack> map_stack(std::size_t bytes) {
@@ -76,15 +93,10 @@ void unmap_stack(const OwnStack& stack) {
     ::munmap(stack.memory, mapping_bytes(stack.bytes));
 }
 
-struct Start {
-    void (*entry)(void*);
-    void* argument;
-    OwnStack stack;
-};
-
 void* trampoline(void* raw) {
     const Start start = *static_cast<Start*>(raw);
-    delete static_cast<Start*>(raw);
+    // One the library's stack could not hold was allocated for the thread.
+    if (start.stack.memory == nullptr) delete static_cast<Start*>(raw);
     {
         // First, so that even a stack too small for the entry can be reported.
         const AlternateSignalStack signal_stack =
@@ -112,13 +124,15 @@ void give_back(ThreadStacks* stacks, const OwnStack& stack) {
 // so a thread's usable stack and its reported size are the same either way.
 bool own_stack_fits(std::size_t bytes) {
     return own_thread_stacks_allowed() && bytes % page_size() == 0 &&
-           bytes <= SIZE_MAX - 2 * guard_bytes() - alternate_signal_stack_size();
+           bytes <= SIZE_MAX - 2 * guard_bytes() - alternate_signal_stack_size() - start_slot_bytes;
 }
 
 }  // namespace
 
 std::size_t minimum_stack_size() {
-    return PTHREAD_STACK_MIN;
+    // Not a constant with every C library (it may ask the system), and asked on every start.
+    static const std::size_t minimum = PTHREAD_STACK_MIN;
+    return minimum;
 }
 
 ThreadStacks::~ThreadStacks() {
@@ -149,8 +163,7 @@ Status set_stack(pthread_attr_t& attributes, OwnStack& own, std::size_t bytes, T
 
 Result<ThreadHandle> start_thread(void (*entry)(void*), void* argument, std::size_t stack_size,
                                   ThreadStacks* stacks) {
-    auto start = std::make_unique<Start>(Start{entry, argument, {}});
-    const std::size_t bytes = std::max<std::size_t>(stack_size, PTHREAD_STACK_MIN);
+    const std::size_t bytes = std::max<std::size_t>(stack_size, minimum_stack_size());
     OwnStack own;
     if (stacks != nullptr && own_stack_fits(bytes)) {
         std::optional<OwnStack> found = stacks->take(bytes);
@@ -168,12 +181,25 @@ Result<ThreadHandle> start_thread(void (*entry)(void*), void* argument, std::siz
         ::pthread_attr_destroy(&attributes);
         return set.error();
     }
-    start->stack = own;
+    // In the stack's mapping when there is one; the thread frees only one allocated here.
+    std::unique_ptr<Start> allocated;
+    Start* start = nullptr;
+    if (own.memory != nullptr) {
+        start = new (start_slot(own)) Start{entry, argument, own};
+    } else {
+        try {
+            allocated = std::make_unique<Start>(Start{entry, argument, own});
+        } catch (const std::bad_alloc&) {
+            ::pthread_attr_destroy(&attributes);
+            throw;
+        }
+        start = allocated.get();
+    }
     pthread_t thread{};
-    const int refused = ::pthread_create(&thread, &attributes, trampoline, start.get());
+    const int refused = ::pthread_create(&thread, &attributes, trampoline, start);
     ::pthread_attr_destroy(&attributes);
     if (refused == 0) {
-        (void)start.release();  // the thread owns it now
+        (void)allocated.release();  // the thread owns it now
         return ThreadHandle{static_cast<std::uintptr_t>(thread), own};
     }
     if (own.memory != nullptr) give_back(stacks, own);

@@ -73,6 +73,17 @@ public:
         options_.hook = hook;
     }
 
+    // Workers still running (a run ended early) keep what they were handed.
+    ~Coordinator() {
+        for (std::vector<Running>* list : {&running_, &ended_}) {
+            for (Running& running : *list) {
+                if (running.thread) (void)running.task.release();
+            }
+        }
+    }
+    Coordinator(const Coordinator&) = delete;
+    Coordinator& operator=(const Coordinator&) = delete;
+
     RunState& state() { return state_; }
 
     // Runs `checks` in order, at most `workers` at once. Empty when the run should go on to
@@ -80,6 +91,7 @@ public:
     IoStatus run(const std::vector<const CheckDescriptor*>& checks, std::size_t workers) {
         checks_ = &checks;
         running_.reserve(std::max<std::size_t>(workers, 1));
+        ended_.reserve(std::max<std::size_t>(workers, 1));
         return workers <= 1 ? run_serially() : run_in_parallel(workers);
     }
 
@@ -114,6 +126,12 @@ private:
     }
 
     IoStatus run_in_parallel(std::size_t workers) {
+        IoStatus ended = run_each_in_parallel(workers);
+        join_ended();
+        return ended;
+    }
+
+    IoStatus run_each_in_parallel(std::size_t workers) {
         std::size_t next = 0;
         while (next < checks_->size() || !running_.empty()) {
             while (running_.size() < workers && next < checks_->size()) {
@@ -122,10 +140,14 @@ private:
                 if (IoStatus error = formatter_.check_started(check)) return error;
                 start(check, next++);
             }
+            // The workers that sent their results before the checks above were started have
+            // ended by now, most likely: joining them here rather than as each result arrives
+            // spares the coordinator a wait on each thread's last moments.
+            join_ended();
             std::optional<WorkerMessage> done = channel_->receive_until(earliest_notice());
             if (IoStatus error = give_due_notices()) return error;
             if (!done) continue;
-            join(done->slot);
+            retire(done->slot);
             const bool failed = is_failure(done->check.result.kind);
             if (IoStatus error = report(std::move(*done))) return error;
             if (settings_.fail_fast && failed) return {};
@@ -134,7 +156,7 @@ private:
     }
 
     void start(const CheckDescriptor& check, std::size_t slot) {
-        running_.push_back({slot, std::nullopt});
+        running_.push_back({slot, std::nullopt, nullptr});
         if (check.ignore || !(settings_.run_checks || measured_benchmark(check))) {
             CompletedCheck ignored{check, {ResultKind::Ignored, {}, {}}, std::nullopt, {}};
             channel_->send({slot, std::move(ignored)});
@@ -142,7 +164,9 @@ private:
         }
         CheckRunOptions options = options_;
         options.position = static_cast<std::size_t>((*checks_)[slot] - registry_.data());
-        running_.back().thread = start_check(check, options, channel_, slot, stack_);
+        StartedCheck started = start_check(check, options, channel_, slot, stack_);
+        running_.back().thread = started.thread;
+        running_.back().task = std::move(started.task);
     }
 
     // Without checks (--bench alone) the benchmarks still run, measured.
@@ -155,11 +179,29 @@ private:
                                         [slot](const Running& running) { return running.slot == slot; });
         if (found == running_.end()) return;
         if (found->thread) platform::join_thread(*found->thread, &stack_.kept());
-        *found = running_.back();
+        *found = std::move(running_.back());
         running_.pop_back();
         // Notices of finished checks leave from the front, so that the queue holds about as many
         // as are running rather than every check started in the last minute.
         while (!notices_.empty() && !is_running(notices_.front().slot)) notices_.pop_front();
+    }
+
+    // The check's result has arrived: its worker no longer counts as running, and is joined later.
+    void retire(std::size_t slot) {
+        const auto found = std::find_if(running_.begin(), running_.end(),
+                                        [slot](const Running& running) { return running.slot == slot; });
+        if (found == running_.end()) return;
+        ended_.push_back(std::move(*found));
+        *found = std::move(running_.back());
+        running_.pop_back();
+        while (!notices_.empty() && !is_running(notices_.front().slot)) notices_.pop_front();
+    }
+
+    void join_ended() {
+        for (Running& ended : ended_) {
+            if (ended.thread) platform::join_thread(*ended.thread, &stack_.kept());
+        }
+        ended_.clear();
     }
 
     bool is_running(std::size_t slot) const {
@@ -198,6 +240,7 @@ private:
     struct Running {
         std::size_t slot;
         std::optional<platform::ThreadHandle> thread;  // empty: no thread
+        WorkerTaskHandle task;                         // what the thread was handed
     };
 
     std::span<const CheckDescriptor> registry_;
@@ -212,6 +255,8 @@ private:
     std::shared_ptr<CompletionChannel> channel_;
     // At most one per worker, in no order: a few entries, searched in place, allocated once.
     std::vector<Running> running_;
+    // Retired: their results are in, their threads not yet joined (one at most between waits).
+    std::vector<Running> ended_;
     std::deque<Notice> notices_;
     RunState state_;
 };

@@ -82,31 +82,45 @@ BodyEnding run_body(const CheckDescriptor& check, const CheckRunOptions& options
     }
 }
 
-struct WorkerTask {
-    CheckDescriptor check;
-    CheckRunOptions options;
-    std::shared_ptr<CompletionChannel> channel;
-    // The one message this worker sends, allocated by the coordinator and holding the
-    // out-of-memory failure until the worker puts the real outcome in its place.
-    std::list<WorkerMessage> parcel;
-};
+CompletedCheck run_with_capture(const CheckDescriptor& check, const CheckRunOptions& options,
+                                const CaptureHandle& capture);
 
 void name_this_thread(std::string_view name) {
     set_thread_display_name(name);
     platform::name_current_thread(name);
 }
 
+}  // namespace
+
+struct WorkerTask {
+    CheckDescriptor check;
+    CheckRunOptions options;
+    std::shared_ptr<CompletionChannel> channel;
+    // Made here rather than by the worker: see WorkerTaskHandle.
+    CaptureHandle capture;
+    // The one message this worker sends, allocated by the coordinator and holding the
+    // out-of-memory failure until the worker puts the real outcome in its place.
+    std::list<WorkerMessage> parcel;
+};
+
+void WorkerTaskDelete::operator()(WorkerTask* task) const {
+    delete task;
+}
+
+namespace {
+
 void worker_main(void* raw) {
-    const std::unique_ptr<WorkerTask> task(static_cast<WorkerTask*>(raw));
+    WorkerTask& task = *static_cast<WorkerTask*>(raw);
     // platform::start_thread has given the worker an alternate signal stack already.
-    name_this_thread(task->check.name);
+    name_this_thread(task.check.name);
     try {
-        task->parcel.front().check = run_check(task->check, task->options);
+        task.parcel.front().check = run_with_capture(task.check, task.options, task.capture);
+        task.parcel.front().ran_out_of_memory = false;
     } catch (const std::bad_alloc&) {
         // The parcel still holds the prepared failure: the check is reported, not the process
         // aborted with every result lost.
     }
-    task->channel->send_parcel(std::move(task->parcel));
+    task.channel->send_parcel(std::move(task.parcel));
 }
 
 }  // namespace
@@ -136,11 +150,20 @@ std::optional<WorkerMessage> CompletionChannel::receive_until(
     }
     WorkerMessage message = std::move(messages_.front());
     messages_.pop_front();
+    lock.unlock();
+    if (message.ran_out_of_memory) message.check.result.message = out_of_memory_message;
     return message;
 }
 
 CompletedCheck run_check(const CheckDescriptor& check, const CheckRunOptions& options) {
-    const CaptureHandle capture = options.capture ? std::make_shared<CaptureBuffer>(check.name) : nullptr;
+    return run_with_capture(check, options,
+                            options.capture ? std::make_shared<CaptureBuffer>(check.name) : nullptr);
+}
+
+namespace {
+
+CompletedCheck run_with_capture(const CheckDescriptor& check, const CheckRunOptions& options,
+                                const CaptureHandle& capture) {
     CompletedCheck completed{check, {}, std::nullopt, {}};
     BodyEnding ending;
     {
@@ -165,30 +188,25 @@ CompletedCheck run_check(const CheckDescriptor& check, const CheckRunOptions& op
     return completed;
 }
 
-std::optional<platform::ThreadHandle> start_check(const CheckDescriptor& check,
-                                                  const CheckRunOptions& options,
-                                                  std::shared_ptr<CompletionChannel> channel,
-                                                  std::size_t slot, WorkerStack& stack) {
+}  // namespace
+
+StartedCheck start_check(const CheckDescriptor& check, const CheckRunOptions& options,
+                         std::shared_ptr<CompletionChannel> channel, std::size_t slot, WorkerStack& stack) {
     std::list<WorkerMessage> parcel;
     parcel.push_back(
-        {slot, CompletedCheck{check,
-                              {ResultKind::FailedWithMessage, std::string(out_of_memory_message), {}},
-                              std::nullopt,
-                              {}}});
-    auto task = std::make_unique<WorkerTask>(WorkerTask{check, options, channel, std::move(parcel)});
+        {slot, CompletedCheck{check, {ResultKind::FailedWithMessage, {}, {}}, std::nullopt, {}}, true});
+    CaptureHandle capture = options.capture ? std::make_shared<CaptureBuffer>(check.name) : nullptr;
+    WorkerTaskHandle task(new WorkerTask{check, options, channel, std::move(capture), std::move(parcel)});
     const platform::Result<platform::ThreadHandle> started =
         platform::start_thread(worker_main, task.get(), stack.size(), &stack.kept());
-    if (started) {
-        (void)task.release();  // the worker owns it now
-        return *started;
-    }
+    if (started) return {*started, std::move(task)};
     if (!started.error().out_of_resources()) {
         throw Failure("failed to spawn thread to run test: " + started.error().system_text(),
                       runner_location());
     }
     // Out of threads: run it here; its failure report then names this thread.
     channel->send({slot, run_check(check, options)});
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace runner

@@ -23,6 +23,10 @@ namespace runner {
 struct WorkerMessage {
     std::size_t slot = 0;  // which started check this is, for the coordinator to join it
     CompletedCheck check;
+    // Set by start_check until the worker has the real outcome: the check then failed with
+    // `out_of_memory_message`, whose text the receiver puts in (a worker that ran out of memory
+    // cannot be relied on to make it).
+    bool ran_out_of_memory = false;
 };
 
 // Unbounded, many producers, one consumer (the coordinator).
@@ -67,15 +71,28 @@ private:
     platform::ThreadStacks kept_;
 };
 
+// What a started check's worker was handed. The coordinator keeps it and frees it after the
+// join, so that the worker itself neither allocates nor frees (a thread that does gets a malloc
+// cache of its own, built and torn down for nothing). Abandoned (released, never freed) when the
+// worker was never joined.
+struct WorkerTask;
+struct WorkerTaskDelete {
+    void operator()(WorkerTask* task) const;
+};
+using WorkerTaskHandle = std::unique_ptr<WorkerTask, WorkerTaskDelete>;
+
+struct StartedCheck {
+    std::optional<platform::ThreadHandle> thread;  // empty: it ran on the calling thread
+    WorkerTaskHandle task;                         // to free once the thread is joined
+};
+
 // Starts the check on a new thread with a stack of `stack.size()`; when the system has no thread
 // to spare, runs it on the calling thread instead. Either way its completed check arrives on
 // `channel`; a worker that runs out of memory outside the body sends the check failed with
 // `out_of_memory_message`, prepared before the thread starts. Returns the thread to join, if one
 // was started. Throws runner::Failure when a thread is refused for any other reason.
-std::optional<platform::ThreadHandle> start_check(const CheckDescriptor& check,
-                                                  const CheckRunOptions& options,
-                                                  std::shared_ptr<CompletionChannel> channel,
-                                                  std::size_t slot, WorkerStack& stack);
+StartedCheck start_check(const CheckDescriptor& check, const CheckRunOptions& options,
+                         std::shared_ptr<CompletionChannel> channel, std::size_t slot, WorkerStack& stack);
 
 // The text a check gets when its worker ran out of memory outside the check's body.
 inline constexpr std::string_view out_of_memory_message =

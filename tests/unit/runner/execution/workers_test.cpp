@@ -159,9 +159,9 @@ TEST(StartCheck, RunsOnANamedThreadAndArrivesOnTheChannel) {
     check.name = "a_rather_long_check_name";
     const auto channel = std::make_shared<CompletionChannel>();
     WorkerStack stack(default_worker_stack_size);
-    const auto thread = start_check(check, {}, channel, 5, stack);
+    const StartedCheck started = start_check(check, {}, channel, 5, stack);
     const auto message = channel->receive_until(std::nullopt);
-    if (thread) platform::join_thread(*thread);
+    if (started.thread) platform::join_thread(*started.thread);
     ASSERT_TRUE(message.has_value());
     EXPECT_EQ(message->slot, 5u);
     EXPECT_EQ(message->check.output, "a_rather_long_check_name") << "reports keep the full name";
