@@ -85,6 +85,11 @@ BodyEnding run_body(const CheckDescriptor& check, const CheckRunOptions& options
 CompletedCheck run_with_capture(const CheckDescriptor& check, const CheckRunOptions& options,
                                 const CaptureHandle& capture);
 
+// Where the check's output goes: its own buffer, or nowhere but the console.
+CaptureHandle capture_for(const CheckDescriptor& check, const CheckRunOptions& options) {
+    return options.capture ? std::make_shared<CaptureBuffer>(check.name) : nullptr;
+}
+
 void name_this_thread(std::string_view name) {
     set_thread_display_name(name);
     platform::name_current_thread(name);
@@ -156,8 +161,7 @@ std::optional<WorkerMessage> CompletionChannel::receive_until(
 }
 
 CompletedCheck run_check(const CheckDescriptor& check, const CheckRunOptions& options) {
-    return run_with_capture(check, options,
-                            options.capture ? std::make_shared<CaptureBuffer>(check.name) : nullptr);
+    return run_with_capture(check, options, capture_for(check, options));
 }
 
 namespace {
@@ -195,8 +199,8 @@ StartedCheck start_check(const CheckDescriptor& check, const CheckRunOptions& op
     std::list<WorkerMessage> parcel;
     parcel.push_back(
         {slot, CompletedCheck{check, {ResultKind::FailedWithMessage, {}, {}}, std::nullopt, {}}, true});
-    CaptureHandle capture = options.capture ? std::make_shared<CaptureBuffer>(check.name) : nullptr;
-    WorkerTaskHandle task(new WorkerTask{check, options, channel, std::move(capture), std::move(parcel)});
+    WorkerTaskHandle task(
+        new WorkerTask{check, options, channel, capture_for(check, options), std::move(parcel)});
     const platform::Result<platform::ThreadHandle> started =
         platform::start_thread(worker_main, task.get(), stack.size(), &stack.kept());
     if (started) return {*started, std::move(task)};
@@ -205,7 +209,7 @@ StartedCheck start_check(const CheckDescriptor& check, const CheckRunOptions& op
                       runner_location());
     }
     // Out of threads: run it here; its failure report then names this thread.
-    channel->send({slot, run_check(check, options)});
+    channel->send({slot, run_with_capture(check, options, task->capture)});
     return {};
 }
 
