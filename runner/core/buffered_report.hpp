@@ -30,8 +30,13 @@ public:
     void hold_check_results(bool hold) override { hold_ = hold; }
 
 private:
-    // The event's own failure first; else the failure of handing on what it wrote.
-    IoStatus flushed(IoStatus event);
+    // Hands on what an event wrote: the event's own failure first; else the failure of handing
+    // it on.
+    IoStatus handed_on(IoStatus event);
+    // Runs the event and hands on what it wrote; what held_ points into is taken back first,
+    // since the event writes into that buffer.
+    template <class Event>
+    IoStatus flushed(Event event);
     // Before anything more is written into the buffer that held_ points into.
     void take_back_held();
 
