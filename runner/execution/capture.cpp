@@ -83,6 +83,12 @@ std::string CaptureBuffer::take() {
     return std::move(bytes_);
 }
 
+void CaptureBuffer::reuse_for(std::string_view owner) {
+    const std::lock_guard lock(mutex_);
+    owner_ = owner;
+    bytes_.clear();
+}
+
 CaptureHandle current_capture() {
     return thread_capture ? thread_capture->shared_from_this() : nullptr;
 }

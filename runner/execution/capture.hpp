@@ -36,6 +36,8 @@ public:
     // Moves the bytes out, leaving the buffer empty: unlike a copy it needs no memory, so the
     // worker can hand the output over even when memory has run out.
     std::string take();
+    // Empties the buffer for the output of check `owner`; only when no other thread holds it.
+    void reuse_for(std::string_view owner);
 
 private:
     friend void show_capture_on_fatal_end();

@@ -96,6 +96,17 @@ public:
     }
 
 private:
+    struct Notice {
+        std::size_t slot;
+        Clock::time_point due;
+    };
+
+    struct Running {
+        std::size_t slot;
+        std::optional<platform::ThreadHandle> thread;  // empty: no thread
+        WorkerTaskHandle task;                         // what the thread was handed
+    };
+
     // The check in `slot` of the current run() call, as the run sees it.
     CheckDescriptor seen(std::size_t slot) const { return selection_.as_run(*(*checks_)[slot]); }
 
@@ -164,7 +175,7 @@ private:
         }
         CheckRunOptions options = options_;
         options.position = static_cast<std::size_t>((*checks_)[slot] - registry_.data());
-        StartedCheck started = start_check(check, options, channel_, slot, stack_);
+        StartedCheck started = start_check(check, options, channel_, slot, stack_, tasks_);
         running_.back().thread = started.thread;
         running_.back().task = std::move(started.task);
     }
@@ -178,7 +189,7 @@ private:
         const auto found = std::find_if(running_.begin(), running_.end(),
                                         [slot](const Running& running) { return running.slot == slot; });
         if (found == running_.end()) return;
-        if (found->thread) platform::join_thread(*found->thread, &stack_.kept());
+        joined(*found);
         *found = std::move(running_.back());
         running_.pop_back();
         // Notices of finished checks leave from the front, so that the queue holds about as many
@@ -198,10 +209,14 @@ private:
     }
 
     void join_ended() {
-        for (Running& ended : ended_) {
-            if (ended.thread) platform::join_thread(*ended.thread, &stack_.kept());
-        }
+        for (Running& ended : ended_) joined(ended);
         ended_.clear();
+    }
+
+    // Its task goes to the next check once the thread is gone.
+    void joined(Running& running) {
+        if (running.thread) platform::join_thread(*running.thread, &stack_.kept());
+        if (running.task) tasks_.keep(std::move(running.task));
     }
 
     bool is_running(std::size_t slot) const {
@@ -232,17 +247,6 @@ private:
         return {};
     }
 
-    struct Notice {
-        std::size_t slot;
-        Clock::time_point due;
-    };
-
-    struct Running {
-        std::size_t slot;
-        std::optional<platform::ThreadHandle> thread;  // empty: no thread
-        WorkerTaskHandle task;                         // what the thread was handed
-    };
-
     std::span<const CheckDescriptor> registry_;
     const RunSettings& settings_;
     const Selection& selection_;
@@ -253,6 +257,7 @@ private:
     NoticeClock notice_clock_;
     CheckRunOptions options_;
     std::shared_ptr<CompletionChannel> channel_;
+    WorkerTasks tasks_;  // after channel_: the tasks hold it
     // At most one per worker, in no order: a few entries, searched in place, allocated once.
     std::vector<Running> running_;
     // Retired: their results are in, their threads not yet joined (one at most between waits).

@@ -90,6 +90,16 @@ CaptureHandle capture_for(const CheckDescriptor& check, const CheckRunOptions& o
     return options.capture ? std::make_shared<CaptureBuffer>(check.name) : nullptr;
 }
 
+// The same, reusing `kept` when nothing else holds it: a helper thread of an earlier check that
+// still holds its buffer must not write into this check's output.
+void reuse_capture(CaptureHandle& kept, const CheckDescriptor& check, const CheckRunOptions& options) {
+    if (options.capture && kept && kept.use_count() == 1) {
+        kept->reuse_for(check.name);
+    } else {
+        kept = capture_for(check, options);
+    }
+}
+
 void name_this_thread(std::string_view name) {
     set_thread_display_name(name);
     platform::name_current_thread(name);
@@ -110,6 +120,21 @@ struct WorkerTask {
 
 void WorkerTaskDelete::operator()(WorkerTask* task) const {
     delete task;
+}
+
+WorkerTaskHandle WorkerTasks::take() {
+    if (kept_.empty()) return WorkerTaskHandle(new WorkerTask);
+    WorkerTaskHandle task = std::move(kept_.back());
+    kept_.pop_back();
+    return task;
+}
+
+void WorkerTasks::keep(WorkerTaskHandle task) {
+    try {
+        kept_.push_back(std::move(task));
+    } catch (const std::bad_alloc&) {
+        // Not kept: freed here, and the next check gets a new one.
+    }
 }
 
 namespace {
@@ -154,10 +179,20 @@ std::optional<WorkerMessage> CompletionChannel::receive_until(
         arrived_.wait(lock, ready);
     }
     WorkerMessage message = std::move(messages_.front());
-    messages_.pop_front();
+    received_.splice(received_.end(), messages_, messages_.begin());
     lock.unlock();
     if (message.ran_out_of_memory) message.check.result.message = out_of_memory_message;
     return message;
+}
+
+std::list<WorkerMessage> CompletionChannel::empty_parcel() {
+    std::list<WorkerMessage> parcel;
+    if (received_.empty()) {
+        parcel.emplace_back();
+    } else {
+        parcel.splice(parcel.end(), received_, received_.begin());
+    }
+    return parcel;
 }
 
 CompletedCheck run_check(const CheckDescriptor& check, const CheckRunOptions& options) {
@@ -195,21 +230,28 @@ CompletedCheck run_with_capture(const CheckDescriptor& check, const CheckRunOpti
 }  // namespace
 
 StartedCheck start_check(const CheckDescriptor& check, const CheckRunOptions& options,
-                         std::shared_ptr<CompletionChannel> channel, std::size_t slot, WorkerStack& stack) {
-    std::list<WorkerMessage> parcel;
-    parcel.push_back(
-        {slot, CompletedCheck{check, {ResultKind::FailedWithMessage, {}, {}}, std::nullopt, {}}, true});
-    WorkerTaskHandle task(
-        new WorkerTask{check, options, channel, capture_for(check, options), std::move(parcel)});
+                         const std::shared_ptr<CompletionChannel>& channel, std::size_t slot,
+                         WorkerStack& stack, WorkerTasks& tasks) {
+    WorkerTaskHandle task = tasks.take();
+    task->check = check;
+    task->options = options;
+    if (task->channel != channel) task->channel = channel;
+    reuse_capture(task->capture, check, options);
+    if (task->parcel.empty()) task->parcel = channel->empty_parcel();
+    task->parcel.front() = {slot, CompletedCheck{check, {ResultKind::FailedWithMessage, {}, {}}, std::nullopt, {}},
+                            true};
     const platform::Result<platform::ThreadHandle> started =
         platform::start_thread(worker_main, task.get(), stack.size(), &stack.kept());
     if (started) return {*started, std::move(task)};
     if (!started.error().out_of_resources()) {
+        tasks.keep(std::move(task));
         throw Failure("failed to spawn thread to run test: " + started.error().system_text(),
                       runner_location());
     }
     // Out of threads: run it here; its failure report then names this thread.
-    channel->send({slot, run_with_capture(check, options, task->capture)});
+    task->parcel.front() = {slot, run_with_capture(check, options, task->capture)};
+    channel->send_parcel(std::move(task->parcel));
+    tasks.keep(std::move(task));
     return {};
 }
 

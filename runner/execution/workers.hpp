@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/threads.hpp"
 #include "runner/core/check.hpp"
@@ -37,11 +38,15 @@ public:
     void send_parcel(std::list<WorkerMessage>&& parcel);
     // Empty when `deadline` passed first; no deadline waits for the next message.
     std::optional<WorkerMessage> receive_until(std::optional<std::chrono::steady_clock::time_point> deadline);
+    // A parcel of one message for a sender to fill, made of a received message's memory when
+    // there is one, so a run of many checks allocates a few in all. The receiver's thread only.
+    std::list<WorkerMessage> empty_parcel();
 
 private:
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::list<WorkerMessage> messages_;
+    std::list<WorkerMessage> received_;  // the receiver's: memory of messages taken out
 };
 
 struct CheckRunOptions {
@@ -71,28 +76,44 @@ private:
     platform::ThreadStacks kept_;
 };
 
-// What a started check's worker was handed. The coordinator keeps it and frees it after the
-// join, so that the worker itself neither allocates nor frees (a thread that does gets a malloc
-// cache of its own, built and torn down for nothing). Abandoned (released, never freed) when the
-// worker was never joined.
+// What a started check's worker was handed. The coordinator keeps it until the join and then
+// hands it to the next check, so that the worker itself neither allocates nor frees (a thread
+// that does gets a malloc cache of its own, built and torn down for nothing) and a check costs
+// the coordinator no allocation either. Abandoned (released, never freed) when the worker was
+// never joined.
 struct WorkerTask;
 struct WorkerTaskDelete {
     void operator()(WorkerTask* task) const;
 };
 using WorkerTaskHandle = std::unique_ptr<WorkerTask, WorkerTaskDelete>;
 
+// The tasks of joined workers, for the checks started next; the coordinator's alone.
+class WorkerTasks {
+public:
+    // A kept task, or a new one.
+    WorkerTaskHandle take();
+    // Only the task of a joined worker, or of a check that ran on the coordinator.
+    void keep(WorkerTaskHandle task);
+
+private:
+    std::vector<WorkerTaskHandle> kept_;
+};
+
 struct StartedCheck {
     std::optional<platform::ThreadHandle> thread;  // empty: it ran on the calling thread
     WorkerTaskHandle task;                         // to free once the thread is joined
 };
 
-// Starts the check on a new thread with a stack of `stack.size()`; when the system has no thread
-// to spare, runs it on the calling thread instead. Either way its completed check arrives on
-// `channel`; a worker that runs out of memory outside the body sends the check failed with
-// `out_of_memory_message`, prepared before the thread starts. Returns the thread to join, if one
-// was started. Throws runner::Failure when a thread is refused for any other reason.
+// Starts the check on a new thread with a stack of `stack.size()`, handing it a task from
+// `tasks`; when the system has no thread to spare, runs it on the calling thread instead and
+// keeps the task in `tasks` again. Either way its completed check arrives on `channel`; a worker
+// that runs out of memory outside the body sends the check failed with `out_of_memory_message`,
+// prepared before the thread starts. Returns the thread to join, if one was started, with its
+// task. Throws runner::Failure when a thread is refused for any other reason. The receiver's
+// thread only (see CompletionChannel::empty_parcel).
 StartedCheck start_check(const CheckDescriptor& check, const CheckRunOptions& options,
-                         std::shared_ptr<CompletionChannel> channel, std::size_t slot, WorkerStack& stack);
+                         const std::shared_ptr<CompletionChannel>& channel, std::size_t slot,
+                         WorkerStack& stack, WorkerTasks& tasks);
 
 // The text a check gets when its worker ran out of memory outside the check's body.
 inline constexpr std::string_view out_of_memory_message =

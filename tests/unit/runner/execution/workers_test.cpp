@@ -159,7 +159,8 @@ TEST(StartCheck, RunsOnANamedThreadAndArrivesOnTheChannel) {
     check.name = "a_rather_long_check_name";
     const auto channel = std::make_shared<CompletionChannel>();
     WorkerStack stack(default_worker_stack_size);
-    const StartedCheck started = start_check(check, {}, channel, 5, stack);
+    WorkerTasks tasks;
+    const StartedCheck started = start_check(check, {}, channel, 5, stack, tasks);
     const auto message = channel->receive_until(std::nullopt);
     if (started.thread) platform::join_thread(*started.thread);
     ASSERT_TRUE(message.has_value());
@@ -167,6 +168,41 @@ TEST(StartCheck, RunsOnANamedThreadAndArrivesOnTheChannel) {
     EXPECT_EQ(message->check.output, "a_rather_long_check_name") << "reports keep the full name";
     EXPECT_EQ(seen_name, "a_rather_long_c") << "the system keeps 15 bytes";
     EXPECT_EQ(seen_stack, 2u * 1024 * 1024);
+}
+
+// Tasks are handed from check to check, but a capture that a finished check's helper still holds
+// stays that check's: what the helper writes later never shows in the next check's output.
+CaptureHandle left_with_a_helper;
+TEST(StartCheck, NextCheckNeverGetsACaptureAHelperStillHolds) {
+    route_standard_streams();
+    const auto channel = std::make_shared<CompletionChannel>();
+    WorkerStack stack(default_worker_stack_size);
+    WorkerTasks tasks;
+    const auto run = [&](CheckFn body, std::size_t slot) {
+        StartedCheck started = start_check(check_of(body), {}, channel, slot, stack, tasks);
+        if (started.thread) platform::join_thread(*started.thread, &stack.kept());
+        if (started.task) tasks.keep(std::move(started.task));
+        return channel->receive_until(std::nullopt)->check.output;
+    };
+    EXPECT_EQ(run(
+                  []() -> BodyOutcome {
+                      left_with_a_helper = current_capture();
+                      std::cout << "first";
+                      return {};
+                  },
+                  0),
+              "first");
+    EXPECT_EQ(run(
+                  []() -> BodyOutcome {
+                      left_with_a_helper->append(" late");
+                      std::cout << "second";
+                      return {};
+                  },
+                  1),
+              "second");
+    EXPECT_EQ(left_with_a_helper->take(), " late");
+    left_with_a_helper.reset();
+    EXPECT_EQ(run(prints_and_passes, 2), "out err");
 }
 
 }  // namespace
