@@ -17,7 +17,7 @@ IoStatus PrettyFormatter::run_started(const RunStart& start) {
 
 IoStatus PrettyFormatter::check_started(const CheckDescriptor& check) {
     if (parallel_) return {};
-    return writer_.plain(check_name_text(check, max_name_length_));
+    return write_check_name(writer_, check, max_name_length_);
 }
 
 IoStatus PrettyFormatter::check_timed_out(const CheckDescriptor& check) {
@@ -26,7 +26,7 @@ IoStatus PrettyFormatter::check_timed_out(const CheckDescriptor& check) {
 
 IoStatus PrettyFormatter::check_finished(const CompletedCheck& check, const RunState&) {
     if (parallel_) {
-        if (auto error = writer_.plain(check_name_text(check.descriptor, max_name_length_))) return error;
+        if (auto error = write_check_name(writer_, check.descriptor, max_name_length_)) return error;
     }
     if (auto error = write_result(check)) return error;
     if (auto error = write_time(check)) return error;

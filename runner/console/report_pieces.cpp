@@ -55,14 +55,19 @@ std::string run_start_text(const RunStart& start) {
     return text + "\n";
 }
 
-std::string check_name_text(const CheckDescriptor& check, std::size_t max_name_length) {
-    std::string name(check.name);
-    if (check.body.kind == BodyKind::Benchmark && name.size() < max_name_length) {
-        name.append(max_name_length - name.size(), ' ');
+IoStatus write_check_name(ConsoleWriter& writer, const CheckDescriptor& check, std::size_t max_name_length) {
+    if (auto error = writer.plain("test ")) return error;
+    if (auto error = writer.plain(check.name)) return error;
+    if (check.body.kind == BodyKind::Benchmark && check.name.size() < max_name_length) {
+        const std::string padding(max_name_length - check.name.size(), ' ');
+        if (auto error = writer.plain(padding)) return error;
     }
     const std::string_view mode = mode_of(check);
-    if (mode.empty()) return "test " + name + " ... ";
-    return "test " + name + " - " + std::string(mode) + " ... ";
+    if (!mode.empty()) {
+        if (auto error = writer.plain(" - ")) return error;
+        if (auto error = writer.plain(mode)) return error;
+    }
+    return writer.plain(" ... ");
 }
 
 std::string timeout_text(const CheckDescriptor& check) {

@@ -34,7 +34,9 @@ private:
 std::string run_start_text(const RunStart& start);
 
 // "test name ... " or "test name - should panic ... "; benchmark names padded on the right.
-std::string check_name_text(const CheckDescriptor& check, std::size_t max_name_length);
+// Written in pieces rather than composed: it comes twice per check in a serial run.
+[[nodiscard]] IoStatus write_check_name(ConsoleWriter& writer, const CheckDescriptor& check,
+                                        std::size_t max_name_length);
 
 std::string timeout_text(const CheckDescriptor& check);
 

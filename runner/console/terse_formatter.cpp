@@ -22,7 +22,7 @@ IoStatus TerseFormatter::run_started(const RunStart& start) {
 IoStatus TerseFormatter::check_started(const CheckDescriptor& check) {
     // Only a benchmark shows its name, and only where its line cannot be interleaved.
     if (parallel_ || check.body.kind != BodyKind::Benchmark) return {};
-    return writer_.plain(check_name_text(check, max_name_length_));
+    return write_check_name(writer_, check, max_name_length_);
 }
 
 IoStatus TerseFormatter::check_timed_out(const CheckDescriptor& check) {
@@ -41,7 +41,7 @@ IoStatus TerseFormatter::check_finished(const CompletedCheck& check, const RunSt
             return write_failure(check.descriptor);
         case ResultKind::Measured:
             if (parallel_) {
-                if (auto error = writer_.plain(check_name_text(check.descriptor, max_name_length_)))
+                if (auto error = write_check_name(writer_, check.descriptor, max_name_length_))
                     return error;
             }
             if (auto error = writer_.coloured(Tone::Bench, "bench")) return error;
