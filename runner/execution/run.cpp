@@ -129,7 +129,7 @@ private:
             // has no one to wake.
             join(slot);
             WorkerMessage done = *channel_->receive_until(std::nullopt);
-            const bool failed = is_failure(done.check.result.kind);
+            const bool failed = is_failure(done.outcome.result.kind);
             if (IoStatus error = report(std::move(done))) return error;
             if (settings_.fail_fast && failed) return {};
         }
@@ -159,7 +159,7 @@ private:
             if (IoStatus error = give_due_notices()) return error;
             if (!done) continue;
             retire(done->slot);
-            const bool failed = is_failure(done->check.result.kind);
+            const bool failed = is_failure(done->outcome.result.kind);
             if (IoStatus error = report(std::move(*done))) return error;
             if (settings_.fail_fast && failed) return {};
         }
@@ -169,8 +169,7 @@ private:
     void start(const CheckDescriptor& check, std::size_t slot) {
         running_.push_back({slot, std::nullopt, nullptr});
         if (check.ignore || !(settings_.run_checks || measured_benchmark(check))) {
-            CompletedCheck ignored{check, {ResultKind::Ignored, {}, {}}, std::nullopt, {}};
-            channel_->send({slot, std::move(ignored)});
+            channel_->send({slot, {{ResultKind::Ignored, {}, {}}, std::nullopt, {}}});
             return;
         }
         CheckRunOptions options = options_;
@@ -242,8 +241,10 @@ private:
     }
 
     IoStatus report(WorkerMessage&& done) {
-        if (IoStatus error = formatter_.check_finished(done.check, state_)) return error;
-        count(std::move(done.check), *(*checks_)[done.slot], state_);
+        CompletedCheck completed{seen(done.slot), std::move(done.outcome.result), done.outcome.exec_time,
+                                 std::move(done.outcome.output)};
+        if (IoStatus error = formatter_.check_finished(completed, state_)) return error;
+        count(std::move(completed), *(*checks_)[done.slot], state_);
         return {};
     }
 

@@ -82,8 +82,8 @@ BodyEnding run_body(const CheckDescriptor& check, const CheckRunOptions& options
     }
 }
 
-CompletedCheck run_with_capture(const CheckDescriptor& check, const CheckRunOptions& options,
-                                const CaptureHandle& capture);
+CheckOutcome run_with_capture(const CheckDescriptor& check, const CheckRunOptions& options,
+                              const CaptureHandle& capture);
 
 // Where the check's output goes: its own buffer, or nowhere but the console.
 CaptureHandle capture_for(const CheckDescriptor& check, const CheckRunOptions& options) {
@@ -144,7 +144,7 @@ void worker_main(void* raw) {
     // platform::start_thread has given the worker an alternate signal stack already.
     name_this_thread(task.check.name);
     try {
-        task.parcel.front().check = run_with_capture(task.check, task.options, task.capture);
+        task.parcel.front().outcome = run_with_capture(task.check, task.options, task.capture);
         task.parcel.front().ran_out_of_memory = false;
     } catch (const std::bad_alloc&) {
         // The parcel still holds the prepared failure: the check is reported, not the process
@@ -181,7 +181,7 @@ std::optional<WorkerMessage> CompletionChannel::receive_until(
     WorkerMessage message = std::move(messages_.front());
     received_.splice(received_.end(), messages_, messages_.begin());
     lock.unlock();
-    if (message.ran_out_of_memory) message.check.result.message = out_of_memory_message;
+    if (message.ran_out_of_memory) message.outcome.result.message = out_of_memory_message;
     return message;
 }
 
@@ -196,14 +196,15 @@ std::list<WorkerMessage> CompletionChannel::empty_parcel() {
 }
 
 CompletedCheck run_check(const CheckDescriptor& check, const CheckRunOptions& options) {
-    return run_with_capture(check, options, capture_for(check, options));
+    CheckOutcome outcome = run_with_capture(check, options, capture_for(check, options));
+    return {check, std::move(outcome.result), outcome.exec_time, std::move(outcome.output)};
 }
 
 namespace {
 
-CompletedCheck run_with_capture(const CheckDescriptor& check, const CheckRunOptions& options,
-                                const CaptureHandle& capture) {
-    CompletedCheck completed{check, {}, std::nullopt, {}};
+CheckOutcome run_with_capture(const CheckDescriptor& check, const CheckRunOptions& options,
+                              const CaptureHandle& capture) {
+    CheckOutcome completed;
     BodyEnding ending;
     {
         const RunningCheck running;
@@ -238,8 +239,7 @@ StartedCheck start_check(const CheckDescriptor& check, const CheckRunOptions& op
     if (task->channel != channel) task->channel = channel;
     reuse_capture(task->capture, check, options);
     if (task->parcel.empty()) task->parcel = channel->empty_parcel();
-    task->parcel.front() = {slot, CompletedCheck{check, {ResultKind::FailedWithMessage, {}, {}}, std::nullopt, {}},
-                            true};
+    task->parcel.front() = {slot, {{ResultKind::FailedWithMessage, {}, {}}, std::nullopt, {}}, true};
     const platform::Result<platform::ThreadHandle> started =
         platform::start_thread(worker_main, task.get(), stack.size(), &stack.kept());
     if (started) return {*started, std::move(task)};

@@ -21,9 +21,17 @@
 
 namespace runner {
 
+// What running a check gave. The check's descriptor is not part of it: the coordinator has that
+// already, and a copy written by the worker would only move between the processors' caches.
+struct CheckOutcome {
+    CheckResult result;
+    std::optional<std::chrono::nanoseconds> exec_time;
+    std::string output;  // captured bytes, possibly not valid UTF-8
+};
+
 struct WorkerMessage {
     std::size_t slot = 0;  // which started check this is, for the coordinator to join it
-    CompletedCheck check;
+    CheckOutcome outcome;
     // Set by start_check until the worker has the real outcome: the check then failed with
     // `out_of_memory_message`, whose text the receiver puts in (a worker that ran out of memory
     // cannot be relied on to make it).

@@ -165,7 +165,7 @@ TEST(StartCheck, RunsOnANamedThreadAndArrivesOnTheChannel) {
     if (started.thread) platform::join_thread(*started.thread);
     ASSERT_TRUE(message.has_value());
     EXPECT_EQ(message->slot, 5u);
-    EXPECT_EQ(message->check.output, "a_rather_long_check_name") << "reports keep the full name";
+    EXPECT_EQ(message->outcome.output, "a_rather_long_check_name") << "reports keep the full name";
     EXPECT_EQ(seen_name, "a_rather_long_c") << "the system keeps 15 bytes";
     EXPECT_EQ(seen_stack, 2u * 1024 * 1024);
 }
@@ -182,7 +182,7 @@ TEST(StartCheck, NextCheckNeverGetsACaptureAHelperStillHolds) {
         StartedCheck started = start_check(check_of(body), {}, channel, slot, stack, tasks);
         if (started.thread) platform::join_thread(*started.thread, &stack.kept());
         if (started.task) tasks.keep(std::move(started.task));
-        return channel->receive_until(std::nullopt)->check.output;
+        return channel->receive_until(std::nullopt)->outcome.output;
     };
     EXPECT_EQ(run(
                   []() -> BodyOutcome {
