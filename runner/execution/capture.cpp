@@ -84,7 +84,7 @@ std::string CaptureBuffer::take() {
 }
 
 void CaptureBuffer::reuse_for(std::string_view owner) {
-    const std::lock_guard lock(mutex_);
+    // No lock: no other thread holds the buffer, and the last that did was joined.
     owner_ = owner;
     bytes_.clear();
 }

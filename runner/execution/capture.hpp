@@ -36,7 +36,8 @@ public:
     // Moves the bytes out, leaving the buffer empty: unlike a copy it needs no memory, so the
     // worker can hand the output over even when memory has run out.
     std::string take();
-    // Empties the buffer for the output of check `owner`; only when no other thread holds it.
+    // Empties the buffer for the output of check `owner`; only when no other thread holds it and
+    // every thread that held it has been joined.
     void reuse_for(std::string_view owner);
 
 private:
