@@ -3,6 +3,7 @@
 #pragma once
 
 #ifdef _WIN32
+#include <cstddef>
 #include <cstdint>
 
 namespace platform::win32 {
@@ -61,6 +62,10 @@ __declspec(dllimport) Handle __stdcall GetCurrentThread();
 __declspec(dllimport) Module __stdcall GetModuleHandleW(const wchar_t* name);
 __declspec(dllimport) AnyProcedure __stdcall GetProcAddress(Module module, const char* name);
 __declspec(dllimport) Dword __stdcall WaitForSingleObject(Handle object, Dword milliseconds);
+// From the synchronization library (Windows 8 and later).
+__declspec(dllimport) Bool
+    __stdcall WaitOnAddress(volatile void* address, void* compare, std::size_t size, Dword milliseconds);
+__declspec(dllimport) void __stdcall WakeByAddressSingle(void* address);
 __declspec(dllimport) Bool __stdcall CloseHandle(Handle object);
 __declspec(dllimport) Dword __stdcall GetActiveProcessorCount(unsigned short group);
 __declspec(dllimport) wchar_t* __stdcall GetCommandLineW();

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/threads.hpp"
+#include "platform/word_wait.hpp"
 #include "runner/execution/bencher.hpp"
 #include "runner/execution/capture.hpp"
 #include "runner/execution/failure_report.hpp"
@@ -166,23 +167,32 @@ void CompletionChannel::send_parcel(std::list<WorkerMessage>&& parcel) {
         const std::lock_guard lock(mutex_);
         messages_.splice(messages_.end(), parcel);
     }
-    arrived_.notify_one();
+    // After the message is in: a receiver that found the list empty sees the count move, or is
+    // seen waiting here (both orders are sequentially consistent).
+    sent_.fetch_add(1);
+    if (receiver_waiting_.load()) platform::wake_one_on_word(sent_);
 }
 
 std::optional<WorkerMessage> CompletionChannel::receive_until(
     std::optional<std::chrono::steady_clock::time_point> deadline) {
-    std::unique_lock lock(mutex_);
-    const auto ready = [this] { return !messages_.empty(); };
-    if (deadline) {
-        if (!arrived_.wait_until(lock, *deadline, ready)) return std::nullopt;
-    } else {
-        arrived_.wait(lock, ready);
+    for (;;) {
+        const std::uint32_t seen = sent_.load();
+        {
+            std::unique_lock lock(mutex_);
+            if (!messages_.empty()) {
+                WorkerMessage message = std::move(messages_.front());
+                received_.splice(received_.end(), messages_, messages_.begin());
+                lock.unlock();
+                if (message.ran_out_of_memory) message.outcome.result.message = out_of_memory_message;
+                return message;
+            }
+        }
+        if (deadline && std::chrono::steady_clock::now() >= *deadline) return std::nullopt;
+        receiver_waiting_.store(true);
+        // A message sent since the look above has moved the count: the wait then returns at once.
+        if (sent_.load() == seen) platform::wait_on_word(sent_, seen, deadline);
+        receiver_waiting_.store(false);
     }
-    WorkerMessage message = std::move(messages_.front());
-    received_.splice(received_.end(), messages_, messages_.begin());
-    lock.unlock();
-    if (message.ran_out_of_memory) message.outcome.result.message = out_of_memory_message;
-    return message;
 }
 
 std::list<WorkerMessage> CompletionChannel::empty_parcel() {

@@ -2,9 +2,10 @@
 // timed when asked, judged, and handed to the coordinator over the completion channel.
 #pragma once
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -52,9 +53,12 @@ public:
 
 private:
     std::mutex mutex_;
-    std::condition_variable arrived_;
     std::list<WorkerMessage> messages_;
     std::list<WorkerMessage> received_;  // the receiver's: memory of messages taken out
+    // Messages sent so far, modulo 2^32: the receiver sleeps on it while it stays what it was
+    // when the list was found empty. A sender wakes it only when it sleeps, or is about to.
+    std::atomic<std::uint32_t> sent_{0};
+    std::atomic<bool> receiver_waiting_{false};
 };
 
 struct CheckRunOptions {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "runner/execution/capture.hpp"
 #include "runner/execution/thread_identity.hpp"
@@ -137,6 +138,34 @@ TEST(CompletionChannel, DeliversInOrderAndGivesUpAtTheDeadline) {
         EXPECT_EQ(message->slot, slot);
     }
     producer.join();
+}
+
+// The receiver sleeps only while nothing was sent: a wake-up lost between its look and its sleep
+// would leave this test waiting for ever.
+TEST(CompletionChannel, ManySendersNeverLeaveTheReceiverAsleep) {
+    CompletionChannel channel;
+    constexpr std::size_t senders = 4;
+    constexpr std::size_t each = 2000;
+    std::vector<std::thread> threads;
+    for (std::size_t sender = 0; sender < senders; ++sender) {
+        threads.emplace_back([&channel, sender] {
+            for (std::size_t sent = 0; sent < each; ++sent) channel.send({sender * each + sent, {}});
+        });
+    }
+    std::vector<std::size_t> next(senders, 0);
+    for (std::size_t received = 0; received < senders * each; ++received) {
+        // Every other look with a deadline already near, so the timed wait is woken too.
+        const auto deadline = received % 2 ? std::optional(std::chrono::steady_clock::now() +
+                                                           std::chrono::microseconds(50))
+                                           : std::nullopt;
+        std::optional<WorkerMessage> message = channel.receive_until(deadline);
+        while (!message) message = channel.receive_until(std::nullopt);
+        const std::size_t sender = message->slot / each;
+        ASSERT_LT(sender, senders);
+        EXPECT_EQ(message->slot % each, next[sender]++) << "each sender's messages arrive in order";
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_FALSE(channel.receive_until(std::chrono::steady_clock::now()).has_value());
 }
 
 TEST(StartCheck, RunsOnANamedThreadAndArrivesOnTheChannel) {
