@@ -28,7 +28,8 @@ void wait_on_word(const std::atomic<std::uint32_t>& word, std::uint32_t expected
         if (remaining <= std::chrono::steady_clock::duration::zero()) return;
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(remaining);
         left.tv_sec = static_cast<std::time_t>(seconds.count());
-        left.tv_nsec = static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(remaining - seconds).count());
+        left.tv_nsec = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(remaining - seconds).count());
     }
     // Interrupted, timed out or the word changed first: the caller looks again either way.
     (void)::syscall(SYS_futex, address_of(word), FUTEX_WAIT_PRIVATE, expected, deadline ? &left : nullptr,

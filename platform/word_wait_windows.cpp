@@ -13,7 +13,7 @@ void wait_on_word(const std::atomic<std::uint32_t>& word, std::uint32_t expected
         // Rounded up, so the wait never ends before the deadline; the caller looks again anyway.
         const auto rounded = std::chrono::ceil<std::chrono::milliseconds>(remaining).count();
         milliseconds = rounded < static_cast<long long>(win32::infinite) ? static_cast<win32::Dword>(rounded)
-                                                                          : win32::infinite - 1;
+                                                                         : win32::infinite - 1;
     }
     std::uint32_t compare = expected;
     // Timed out or woken: the caller looks again either way.

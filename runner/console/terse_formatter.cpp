@@ -41,8 +41,7 @@ IoStatus TerseFormatter::check_finished(const CompletedCheck& check, const RunSt
             return write_failure(check.descriptor);
         case ResultKind::Measured:
             if (parallel_) {
-                if (auto error = write_check_name(writer_, check.descriptor, max_name_length_))
-                    return error;
+                if (auto error = write_check_name(writer_, check.descriptor, max_name_length_)) return error;
             }
             if (auto error = writer_.coloured(Tone::Bench, "bench")) return error;
             return writer_.plain(": " + bench_summary_column(check.result.bench) + "\n");

@@ -155,9 +155,9 @@ TEST(CompletionChannel, ManySendersNeverLeaveTheReceiverAsleep) {
     std::vector<std::size_t> next(senders, 0);
     for (std::size_t received = 0; received < senders * each; ++received) {
         // Every other look with a deadline already near, so the timed wait is woken too.
-        const auto deadline = received % 2 ? std::optional(std::chrono::steady_clock::now() +
-                                                           std::chrono::microseconds(50))
-                                           : std::nullopt;
+        const auto deadline =
+            received % 2 ? std::optional(std::chrono::steady_clock::now() + std::chrono::microseconds(50))
+                         : std::nullopt;
         std::optional<WorkerMessage> message = channel.receive_until(deadline);
         while (!message) message = channel.receive_until(std::nullopt);
         const std::size_t sender = message->slot / each;
