@@ -3,7 +3,9 @@
 # (user + system) and peak memory of `many_checks N` with the default worker count and with
 # `--test-threads 1`, and of `thread_floor N 1` (one thread after another, the floor of one worker)
 # and `thread_floor N 2` (two alive at a time, the floor of the default two workers), for N =
-# 1,000, 10,000 and 100,000. The programs run interleaved, round after round, so that a change in
+# 1,000, 10,000 and 100,000. Each floor is also run with `calls`: its threads then make the
+# system calls a worker must make and a line is written per thread, which shows how much of the
+# runner's extra is its own code. The programs run interleaved, round after round, so that a change in
 # the machine's load falls on all of them alike; the figures are the medians over the rounds.
 # Usage: bench/many_checks.sh [BUILD_DIR] [ROUNDS] [N...]   (defaults: build, 5, 1000 10000 100000)
 # Build first with the test preset:
@@ -36,6 +38,8 @@ for ((round = 0; round < rounds; round++)); do
     for n in "${sizes[@]}"; do
         measure floor "$n" "$build_dir/thread_floor" "$n" 1
         measure floor2 "$n" "$build_dir/thread_floor" "$n" 2
+        measure calls "$n" "$build_dir/thread_floor" "$n" 1 calls
+        measure calls2 "$n" "$build_dir/thread_floor" "$n" 2 calls
         measure default "$n" "$build_dir/many_checks" "$n"
         measure one "$n" "$build_dir/many_checks" "$n" --test-threads 1
     done
@@ -49,10 +53,12 @@ for n in "${sizes[@]}"; do
             awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
     }
     # Each runs against the floor of its own mode: one at a time, or two alive at a time.
-    for label in floor floor2 default one; do
+    for label in floor floor2 calls calls2 default one; do
         case $label in
             floor) name="thread_floor N 1" floor=$(median floor 3) ;;
             floor2) name="thread_floor N 2" floor=$(median floor2 3) ;;
+            calls) name="thread_floor N 1 calls" floor=$(median floor 3) ;;
+            calls2) name="thread_floor N 2 calls" floor=$(median floor2 3) ;;
             default) name="many_checks N" floor=$(median floor2 3) ;;
             one) name="many_checks N --test-threads 1" floor=$(median floor 3) ;;
         esac
