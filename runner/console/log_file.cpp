@@ -32,7 +32,8 @@ std::string result_text(const CompletedCheck& check) {
 
 std::variant<std::unique_ptr<LogFile>, IoError> LogFile::create(const std::string& path) {
     const platform::Result<int> created = platform::create_log_file(path);
-    if (!created) return IoError{created.error().system_text()};
+    // Named, as every other file of the run is when it cannot be opened.
+    if (!created) return IoError{path + ": " + created.error().system_text()};
     return std::unique_ptr<LogFile>(new LogFile(*created));
 }
 

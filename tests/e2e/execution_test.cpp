@@ -170,7 +170,8 @@ TEST(CheckProgram, LogFileOfAnAllPassRun) {
 
     const ProgramRun unwritable = run_program(CLI_PARSE_BIN, {"--logfile", "/nonexistent/dir/log"});
     EXPECT_EQ(unwritable.status, 101);
-    EXPECT_EQ(unwritable.err, "error: io error when listing tests: No such file or directory\n");
+    EXPECT_EQ(unwritable.err,
+              "error: io error when listing tests: /nonexistent/dir/log: No such file or directory\n");
 }
 
 TEST(CheckProgram, UnusableThreadCountStopsBeforeAnyOutput) {
