@@ -16,17 +16,15 @@ struct StackFrame {
     int line = 0;
 };
 
-// The calling thread's frames, innermost first, starting at the caller of this function; a call
-// inlined at a frame comes as a frame of its own, before the one it was inlined into. Function,
-// file and line are filled in where the program's debug information tells them.
-std::vector<StackFrame> stack_frames();
-
 // Whether the frames read so far, innermost first, are all the caller will show.
 using FramesSuffice = std::function<bool(std::span<const StackFrame>)>;
 
-// The same, read only until `enough` holds: frames beyond are not read, nor the debug
-// information of the objects they lie in.
-std::vector<StackFrame> stack_frames(const FramesSuffice& enough);
+// The calling thread's frames, innermost first, starting at the caller of this function; a call
+// inlined at a frame comes as a frame of its own, before the one it was inlined into. Function,
+// file and line are filled in where the program's debug information tells them. With `enough`,
+// read only until it holds: frames beyond are not read, nor the debug information of the
+// objects they lie in.
+std::vector<StackFrame> stack_frames(const FramesSuffice& enough = {});
 
 // "stack backtrace:" and one numbered frame per line: the function, then its file and line on the
 // next line where known; otherwise the frame's address (with its symbol when one is known).

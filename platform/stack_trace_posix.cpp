@@ -206,10 +206,6 @@ int take_address(void* data, std::uintptr_t address) {
 
 }  // namespace
 
-[[gnu::noinline]] std::vector<StackFrame> stack_frames() {
-    return current_frames(1, {});
-}
-
 [[gnu::noinline]] std::vector<StackFrame> stack_frames(const FramesSuffice& enough) {
     return current_frames(1, enough);
 }

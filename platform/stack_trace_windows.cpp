@@ -33,10 +33,6 @@ std::string stack_trace_text(std::span<const StackFrame> frames) {
     return trace;
 }
 
-[[gnu::noinline]] std::vector<StackFrame> stack_frames() {
-    return current_frames(1);
-}
-
 // The addresses cost next to nothing to read here, so all are read whatever the caller needs.
 [[gnu::noinline]] std::vector<StackFrame> stack_frames(const FramesSuffice&) {
     return current_frames(1);
