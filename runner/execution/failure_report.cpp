@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "platform/stack_trace.hpp"
 #include "platform/threads.hpp"
@@ -49,11 +50,18 @@ bool in_runner(const platform::StackFrame& frame) {
     return at != std::string_view::npos && at < function.find('(') && (at == 0 || function[at - 1] == ' ');
 }
 
+// The check's own frames among `frames` (innermost first): from the first outside the runner up
+// to the runner's frame that called the check, or to `end` when that one is not among them.
+template <class Frames>
+auto check_range(Frames& frames) {
+    const auto first = std::find_if_not(frames.begin(), frames.end(), in_runner);
+    return std::pair(first, std::find_if(first, frames.end(), in_runner));
+}
+
 }  // namespace
 
 std::vector<platform::StackFrame> check_frames(std::vector<platform::StackFrame> frames) {
-    const auto first = std::find_if_not(frames.begin(), frames.end(), in_runner);
-    const auto end = std::find_if(first, frames.end(), in_runner);
+    const auto [first, end] = check_range(frames);
     if (first == end) return frames;
     frames.erase(end, frames.end());
     frames.erase(frames.begin(), first);
@@ -63,8 +71,7 @@ std::vector<platform::StackFrame> check_frames(std::vector<platform::StackFrame>
 std::string check_stack_trace() {
     // Read up to the runner's frame that called the check: check_frames drops all beyond it.
     const auto past_the_check = [](std::span<const platform::StackFrame> frames) {
-        const auto first = std::find_if_not(frames.begin(), frames.end(), in_runner);
-        return std::find_if(first, frames.end(), in_runner) != frames.end();
+        return check_range(frames).second != frames.end();
     };
     const std::vector<platform::StackFrame> frames = check_frames(platform::stack_frames(past_the_check));
     return platform::stack_trace_text(frames);
