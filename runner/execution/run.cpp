@@ -185,26 +185,26 @@ private:
     }
 
     void join(std::size_t slot) {
+        if (std::optional<Running> found = stop_running(slot)) joined(*found);
+    }
+
+    // The check's result has arrived: its worker no longer counts as running, and is joined later.
+    void retire(std::size_t slot) {
+        if (std::optional<Running> found = stop_running(slot)) ended_.push_back(std::move(*found));
+    }
+
+    // Takes the check in `slot` off the running list.
+    std::optional<Running> stop_running(std::size_t slot) {
         const auto found = std::find_if(running_.begin(), running_.end(),
                                         [slot](const Running& running) { return running.slot == slot; });
-        if (found == running_.end()) return;
-        joined(*found);
+        if (found == running_.end()) return std::nullopt;
+        Running stopped = std::move(*found);
         *found = std::move(running_.back());
         running_.pop_back();
         // Notices of finished checks leave from the front, so that the queue holds about as many
         // as are running rather than every check started in the last minute.
         while (!notices_.empty() && !is_running(notices_.front().slot)) notices_.pop_front();
-    }
-
-    // The check's result has arrived: its worker no longer counts as running, and is joined later.
-    void retire(std::size_t slot) {
-        const auto found = std::find_if(running_.begin(), running_.end(),
-                                        [slot](const Running& running) { return running.slot == slot; });
-        if (found == running_.end()) return;
-        ended_.push_back(std::move(*found));
-        *found = std::move(running_.back());
-        running_.pop_back();
-        while (!notices_.empty() && !is_running(notices_.front().slot)) notices_.pop_front();
+        return stopped;
     }
 
     void join_ended() {

@@ -113,7 +113,7 @@ private:
 
 struct StartedCheck {
     std::optional<platform::ThreadHandle> thread;  // empty: it ran on the calling thread
-    WorkerTaskHandle task;                         // to free once the thread is joined
+    WorkerTaskHandle task;                         // to keep in WorkerTasks once the thread is joined
 };
 
 // Starts the check on a new thread with a stack of `stack.size()`, handing it a task from
